@@ -1,0 +1,187 @@
+#include "figure/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace affine {
+
+namespace {
+
+// The pen covers these offsets across the line: 1 → {0}, 2 → {-1, 0}, 3 → {-1, 0, 1}.
+int lowOffset(int width) { return -(std::max(width, 1) / 2); }
+int highOffset(int width) { return (std::max(width, 1) - 1) / 2; }
+
+// Rounded division for the minor axis of a line: floor((2·i·minor + major) / (2·major)).
+std::int64_t minorStep(std::int64_t i, std::int64_t minor, std::int64_t major)
+{
+    const __int128 num = static_cast<__int128>(2) * i * minor + major;
+    return static_cast<std::int64_t>(num / (static_cast<__int128>(2) * major));
+}
+
+} // namespace
+
+void TCanvas::CreateSurface(int Width, int Height)
+{
+    Image = QImage(std::max(Width, 0), std::max(Height, 0), QImage::Format_RGB32);
+    Image.fill(0xFFFFFFFFu);
+    Created = true;
+}
+
+std::uint32_t TCanvas::Pixel(int X, int Y) const
+{
+    if (X < 0 || Y < 0 || X >= Image.width() || Y >= Image.height())
+        return 0;
+    return reinterpret_cast<const QRgb*>(Image.constScanLine(Y))[X] & 0xFFFFFFu;
+}
+
+void TCanvas::plot(std::int64_t X, std::int64_t Y, std::uint32_t color)
+{
+    if (X < 0 || Y < 0 || X >= Image.width() || Y >= Image.height())
+        return;
+    QRgb* p = reinterpret_cast<QRgb*>(Image.scanLine(static_cast<int>(Y))) + X;
+    *p = 0xFF000000u | ((Pen.Mode == pmNotXor ? ~(color ^ *p) : color) & 0xFFFFFFu);
+}
+
+void TCanvas::span(std::int64_t Y, std::int64_t X0, std::int64_t X1, std::uint32_t color)
+{
+    if (Y < 0 || Y >= Image.height())
+        return;
+    X0 = std::max<std::int64_t>(X0, 0);
+    X1 = std::min<std::int64_t>(X1, Image.width());
+    if (X0 >= X1)
+        return;
+    QRgb* row = reinterpret_cast<QRgb*>(Image.scanLine(static_cast<int>(Y)));
+    if (Pen.Mode == pmNotXor) {
+        for (std::int64_t x = X0; x < X1; ++x)
+            row[x] = 0xFF000000u | (~(color ^ row[x]) & 0xFFFFFFu);
+    } else {
+        std::fill(row + X0, row + X1, 0xFF000000u | (color & 0xFFFFFFu));
+    }
+}
+
+void TCanvas::MoveTo(std::int64_t X, std::int64_t Y)
+{
+    PosX = X;
+    PosY = Y;
+}
+
+void TCanvas::LineTo(std::int64_t X, std::int64_t Y)
+{
+    const std::int64_t x0 = PosX, y0 = PosY;
+    PosX = X;
+    PosY = Y;
+    if (!Created || (x0 == X && y0 == Y))
+        return;
+
+    const std::int64_t dx = X - x0, dy = Y - y0;
+    const std::int64_t adx = std::llabs(dx), ady = std::llabs(dy);
+    const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    const bool xMajor = adx >= ady;
+    const std::int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    const std::int64_t start = xMajor ? x0 : y0;
+    const int dir = xMajor ? sx : sy;
+    const std::int64_t limit = xMajor ? Image.width() : Image.height();
+    const int lo = lowOffset(Pen.Width), hi = highOffset(Pen.Width);
+
+    // Steps 0 .. major-1 (the end pixel is left out); only those whose major
+    // coordinate lies on the surface are visited.
+    std::int64_t first = 0, last = major - 1;
+    if (dir > 0) {
+        first = std::max<std::int64_t>(first, -start);
+        last = std::min<std::int64_t>(last, limit - 1 - start);
+    } else {
+        first = std::max<std::int64_t>(first, start - (limit - 1));
+        last = std::min<std::int64_t>(last, start);
+    }
+    const std::uint32_t color = Pen.Color;
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t m = minorStep(i, minor, major);
+        const std::int64_t a = start + dir * i;
+        if (xMajor) {
+            const std::int64_t y = y0 + sy * m;
+            for (int o = lo; o <= hi; ++o)
+                plot(a, y + o, color);
+        } else {
+            const std::int64_t x = x0 + sx * m;
+            span(a, x + lo, x + hi + 1, color);
+        }
+    }
+}
+
+void TCanvas::Rectangle(std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::int64_t Y2)
+{
+    if (!Created)
+        return;
+    if (X2 < X1)
+        std::swap(X1, X2);
+    if (Y2 < Y1)
+        std::swap(Y1, Y2);
+    const std::int64_t w = std::max(Pen.Width, 1);
+    const std::int64_t top = std::max<std::int64_t>(Y1, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(Y2, Image.height());
+    for (std::int64_t y = top; y < bottom; ++y) {
+        if (y < Y1 + w || y >= Y2 - w) {
+            span(y, X1, X2, Pen.Color);
+        } else {
+            span(y, X1, std::min(X1 + w, X2), Pen.Color);
+            span(y, X1 + w, X2 - w, Brush.Color);
+            span(y, std::max(X2 - w, X1 + w), X2, Pen.Color);
+        }
+    }
+}
+
+void TCanvas::Ellipse(std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::int64_t Y2)
+{
+    if (!Created)
+        return;
+    if (X2 < X1)
+        std::swap(X1, X2);
+    if (Y2 < Y1)
+        std::swap(Y1, Y2);
+    if (X1 == X2 || Y1 == Y2)
+        return;
+    // The pixel (x, y) covers [x, x+1) × [y, y+1); it belongs to an ellipse
+    // when its centre does. The pen band lies between the outer ellipse and
+    // the one Pen.Width pixels inside it.
+    const double cx = (X1 + X2) / 2.0, cy = (Y1 + Y2) / 2.0;
+    const double a = (X2 - X1) / 2.0, b = (Y2 - Y1) / 2.0;
+    const double w = std::max(Pen.Width, 1);
+    const double ia = a - w, ib = b - w;
+
+    // Half-open pixel range [x0, x1) of centres strictly inside |x + 0.5 - cx| < half.
+    const auto range = [cx](double half, std::int64_t& x0, std::int64_t& x1) {
+        x0 = static_cast<std::int64_t>(std::floor(cx - half - 0.5)) + 1;
+        x1 = static_cast<std::int64_t>(std::ceil(cx + half - 0.5));
+        if (x1 < x0)
+            x1 = x0;
+    };
+    const std::int64_t top = std::max<std::int64_t>(Y1, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(Y2, Image.height());
+    for (std::int64_t y = top; y < bottom; ++y) {
+        const double dy = y + 0.5 - cy;
+        const double ty = 1.0 - (dy * dy) / (b * b);
+        if (ty <= 0)
+            continue;
+        std::int64_t ox0, ox1;
+        range(a * std::sqrt(ty), ox0, ox1);
+        const double ity = (ia > 0 && ib > 0) ? 1.0 - (dy * dy) / (ib * ib) : 0.0;
+        if (ity <= 0) {
+            span(y, ox0, ox1, Pen.Color);
+            continue;
+        }
+        std::int64_t ix0, ix1;
+        range(ia * std::sqrt(ity), ix0, ix1);
+        ix0 = std::max(ix0, ox0);
+        ix1 = std::min(ix1, ox1);
+        if (ix0 >= ix1) {
+            span(y, ox0, ox1, Pen.Color);
+            continue;
+        }
+        span(y, ox0, ix0, Pen.Color);
+        span(y, ix0, ix1, Brush.Color);
+        span(y, ix1, ox1, Pen.Color);
+    }
+}
+
+} // namespace affine

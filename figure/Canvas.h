@@ -1,0 +1,81 @@
+// The drawing surface of one image and its pen, brush and current position,
+// over a QImage in Format_RGB32. It rasterizes itself, span by span:
+//  - LineTo draws from the current position to the end without the end pixel,
+//    whichever way the line runs, then makes the end current;
+//  - Rectangle and Ellipse fill the box [X1, X2) × [Y1, Y2) (right and bottom
+//    edges exclusive): a band Pen.Width pixels wide along the inside of the
+//    outline takes the pen, the rest the brush;
+//  - every operation changes each pixel it touches exactly once, for every pen
+//    width, so an operation drawn twice in pmNotXor restores the surface.
+// Coordinates are pixels, y downward; drawing outside the surface is clipped,
+// and positions far outside it cost no more than positions inside.
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+
+namespace affine {
+
+enum TPenMode { pmCopy, pmNotXor };
+
+struct TPen {
+    std::uint32_t Color = 0x000000; // 0xRRGGBB
+    int Width = 1;                  // 1, 2 or 3 pixels
+    TPenMode Mode = pmCopy;
+};
+
+struct TBrush {
+    std::uint32_t Color = 0xFFFFFF;
+};
+
+class TCanvas {
+public:
+    TPen Pen;
+    TBrush Brush;
+
+    void MoveTo(std::int64_t X, std::int64_t Y);
+    void LineTo(std::int64_t X, std::int64_t Y);
+    void Rectangle(std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::int64_t Y2);
+    void Ellipse(std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::int64_t Y2);
+
+    std::int64_t PenX() const { return PosX; }
+    std::int64_t PenY() const { return PosY; }
+
+    // The surface exists from the first use of the canvas on.
+    bool HasSurface() const { return Created; }
+    void CreateSurface(int Width, int Height);
+    const QImage& Surface() const { return Image; }
+    // 0xRRGGBB of one pixel; for tests and the view.
+    std::uint32_t Pixel(int X, int Y) const;
+
+private:
+    void plot(std::int64_t X, std::int64_t Y, std::uint32_t color);
+    void span(std::int64_t Y, std::int64_t X0, std::int64_t X1, std::uint32_t color); // [X0, X1)
+
+    QImage Image;
+    bool Created = false;
+    std::int64_t PosX = 0, PosY = 0;
+};
+
+// An image control: its current size as laid out, and the canvas whose
+// surface is made, on first use, at the size the control has at that moment
+// and never resized afterwards.
+class TImage {
+public:
+    int Width = 0;
+    int Height = 0;
+
+    TCanvas& Canvas()
+    {
+        if (!Surface.HasSurface())
+            Surface.CreateSurface(Width, Height);
+        return Surface;
+    }
+    const TCanvas& Shown() const { return Surface; }
+
+private:
+    TCanvas Surface;
+};
+
+} // namespace affine

@@ -1,0 +1,103 @@
+#include "figure/PlaneRenderer.h"
+
+#include "figure/PenColors.h"
+#include "util/VelmMath.h"
+
+namespace affine {
+
+void DrawPlane(TAffineState& S, TImage& Image)
+{
+    TCanvas& c = Image.Canvas();
+    const std::uint32_t remembered = c.Pen.Color;
+    c.Pen.Color = Silver;
+    c.Brush.Color = White;
+    c.Pen.Width = 3;
+    c.Rectangle(0, 0, Image.Width, Image.Height);
+
+    c.Pen.Width = 1;
+    const std::int64_t ox = S.OriginX, oy = S.OriginY;
+    const std::int64_t gx = S.GridX * UnitPixels, gy = S.GridY * UnitPixels;
+    c.MoveTo(ox - gx, oy);
+    c.LineTo(ox + gx, oy);
+    c.MoveTo(ox, oy - gy);
+    c.LineTo(ox, oy + gy);
+    for (int k = 1 - S.GridX; k <= S.GridX - 1; ++k) {
+        c.MoveTo(ox - k * UnitPixels, oy - 1);
+        c.LineTo(ox - k * UnitPixels, oy + 2);
+    }
+    for (int k = 1 - S.GridY; k <= S.GridY - 1; ++k) {
+        c.MoveTo(ox - 1, oy - k * UnitPixels);
+        c.LineTo(ox + 2, oy - k * UnitPixels);
+    }
+    c.Pen.Width = 2;
+    c.Pen.Color = remembered;
+}
+
+void DrawBasis(TAffineState& S)
+{
+    TCanvas& c = S.ImageMoto.Canvas();
+    const std::uint32_t remembered = c.Pen.Color;
+    c.Pen.Color = PenColors[0][1];
+    c.MoveTo(S.OriginX + UnitPixels, S.OriginY);
+    c.LineTo(S.OriginX, S.OriginY);
+    c.Pen.Color = PenColors[0][2];
+    c.LineTo(S.OriginX, S.OriginY - UnitPixels);
+    c.Pen.Color = remembered;
+
+    S.AddPoint(PenUp, S.OriginX + UnitPixels, S.OriginY);
+    S.AddPoint(1, S.OriginX, S.OriginY);
+    S.AddPoint(2, S.OriginX, S.OriginY - UnitPixels);
+}
+
+void DrawFigure(TAffineState& S, const TTransMat& M, int First, int Last)
+{
+    if (Last < First)
+        return;
+    TCanvas& c = S.ImageSaki.Canvas();
+    for (int i = First; i <= Last; ++i) {
+        const TFigPoint& p = S.Points[i];
+        const auto [x, y] = MapPoint(M, p.X, p.Y);
+        if (p.Kind == PenUp) {
+            c.MoveTo(S.PixelX(x), S.PixelY(y));
+        } else {
+            c.Pen.Color = PenColor(M.Slot, p.Kind);
+            c.LineTo(S.PixelX(x), S.PixelY(y));
+        }
+    }
+    S.RepaintNow();
+}
+
+void RedrawSaki(TAffineState& S)
+{
+    DrawPlane(S, S.ImageSaki);
+    const int other = 3 - S.Current;
+    if (S.Composites[other].Shown)
+        DrawFigure(S, InForce(S.Composites[other]), 1, S.PointCount);
+    if (S.Composites[S.Current].Shown)
+        DrawFigure(S, InForce(S.Composites[S.Current]), 1, S.PointCount);
+}
+
+void ClearFigure(TAffineState& S)
+{
+    DrawPlane(S, S.ImageMoto);
+    DrawPlane(S, S.ImageSaki);
+    S.ResetFigure();
+    DrawBasis(S);
+    RedrawSaki(S);
+}
+
+void ReplayComposite(TAffineState& S, int n)
+{
+    const TComposite& C = S.Composites[n];
+    const int t = C.Top;
+    for (int b = 0; b <= t; ++b) {
+        DrawPlane(S, S.ImageSaki);
+        DrawFigure(S, C.Stack[b], 1, S.PointCount);
+        if (S.FrameWait)
+            S.FrameWait(ReplayFrameMs);
+        else
+            WaitMs(ReplayFrameMs);
+    }
+}
+
+} // namespace affine

@@ -1,0 +1,1 @@
+namespace affine { void FormsStub() {} }

@@ -1,0 +1,64 @@
+#include "model/Composite.h"
+
+#include "util/RunError.h"
+
+namespace affine {
+
+void InitComposite(TComposite& C, std::uint8_t n)
+{
+    C.Top = 0;
+    C.Shown = true;
+    SetIdentity(C.Stack[0]);
+    C.Stack[0].Slot = n;
+}
+
+void PushTransform(TComposite& C, int Mode, double Value1, double Value2, double Value3, double Value4)
+{
+    if (C.Top + 1 > StackSize - 1)
+        throw ERangeError();
+
+    TTransMat next;
+    CopyTransMat(next, C.Stack[C.Top]);
+    switch (Mode) {
+    case ModeEnlarge: Enlarge(next, Value1); break;
+    case ModeRotate: Rotate(next, Value1); break;
+    case ModeTranslate: Translate(next, Value1, Value2); break;
+    case ModeSymmetric: Symmetric(next, Value1); break;
+    case ModeMatrix: ApplyMatrix(next, Value1, Value2, Value3, Value4); break;
+    default: throw ERangeError();
+    }
+    C.Stack[C.Top + 1] = std::move(next);
+    C.Top = C.Top + 1;
+}
+
+bool BackOne(TComposite& C)
+{
+    if (C.Top == 0)
+        return false;
+    C.Top = C.Top - 1;
+    return true;
+}
+
+void ResetComposite(TComposite& C) { C.Top = 0; }
+
+bool ToggleShown(TComposite& C)
+{
+    C.Shown = !C.Shown;
+    return C.Shown;
+}
+
+TComposite& TComposites::operator[](int n)
+{
+    if (n < 1 || n > 2)
+        throw ERangeError();
+    return Items[n - 1];
+}
+
+const TComposite& TComposites::operator[](int n) const
+{
+    if (n < 1 || n > 2)
+        throw ERangeError();
+    return Items[n - 1];
+}
+
+} // namespace affine

@@ -1,0 +1,44 @@
+// One plane affine map. A point (x, y) in units goes to
+//   x' = A[0][0]·x + A[0][1]·y + A[0][2]
+//   y' = A[1][0]·x + A[1][1]·y + A[1][2]
+// (rows 1 and 2 of the design are A[0] and A[1] here). The third column is the
+// translation in coordinate units of UnitPixels pixels.
+//
+// Composition order: every elementary transformation is composed *after* the
+// map already held (the matrix is left-multiplied, the translation column
+// taking part), and its term is written in front of the old Expr. So
+// E(2)←R(30)←I is "first rotate by 30°, then enlarge by 2".
+//
+// Each procedure checks its result before storing it: a result that is not a
+// finite double throws EOverflow and leaves the record as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace affine {
+
+constexpr int UnitPixels = 60;
+
+struct TTransMat {
+    double A[2][3] = {{1, 0, 0}, {0, 1, 0}};
+    std::string Expr = "I"; // UTF-8; the arrow is U+2190
+    std::uint8_t Slot = 0;  // the composite (1 or 2) that owns the entry
+};
+
+void SetIdentity(TTransMat& M);
+void Enlarge(TTransMat& M, double k);                           // angles in degrees:
+void Rotate(TTransMat& M, double theta);                        // counter-clockwise
+void Translate(TTransMat& M, double e, double f);               // in units
+void Symmetric(TTransMat& M, double theta);                     // mirror line at theta
+void ApplyMatrix(TTransMat& M, double a, double b, double c, double d);
+void CopyTransMat(TTransMat& Dst, const TTransMat& Src);
+
+// Maps a figure point given in pixels from the origin (y upward) and returns
+// pixels from the origin, rounded to nearest with ties to even. Throws
+// ERangeError when a result does not fit 32 bits, EInvalidOp when it lies far
+// beyond the 64-bit integer range or is not a number.
+std::pair<std::int32_t, std::int32_t> MapPoint(const TTransMat& M, std::int32_t x, std::int32_t y);
+
+} // namespace affine

@@ -1,0 +1,48 @@
+// The run-time errors of the system. They are thrown where a fault is found and
+// caught only by the application's error handler, which shows Text() in a
+// message box. Nothing in util/, model/ or figure/ shows anything itself.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace affine {
+
+class ERunError : public std::runtime_error {
+public:
+    explicit ERunError(const std::string& text) : std::runtime_error(text) {}
+    // The message the user sees, UTF-8.
+    const char* Text() const noexcept { return what(); }
+};
+
+// An index, a narrowing or a rounding to integer that does not fit.
+class ERangeError : public ERunError {
+public:
+    ERangeError();
+};
+
+// Integer arithmetic that does not fit its type (the full figure store).
+class EIntOverflow : public ERunError {
+public:
+    EIntOverflow();
+};
+
+// A double result, or a number read, beyond the double range.
+class EOverflow : public ERunError {
+public:
+    EOverflow();
+};
+
+// A value too far beyond the 64-bit integer range to round, or not a number.
+class EInvalidOp : public ERunError {
+public:
+    EInvalidOp();
+};
+
+// Text that is not a number.
+class EConvertError : public ERunError {
+public:
+    explicit EConvertError(const std::string& input);
+};
+
+} // namespace affine
