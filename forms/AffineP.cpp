@@ -1,3 +1,26 @@
+// The program's main block: the application, the main window (its start-up
+// runs before it is shown), the hidden parameter dialog, the event loop.
+// Closing the main window ends the program.
+#include "forms/AppSetup.h"
+#include "forms/ErrorHandler.h"
+#include "forms/FormAffine.h"
+#include "forms/FormInquire.h"
+
 #include <QApplication>
-#include <QMainWindow>
-int main(int argc, char** argv) { QApplication app(argc, argv); QMainWindow w; w.show(); return app.exec(); }
+
+using namespace affine;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    SetUpApplication(app);
+
+    FormAffine = new TFormAffine;
+    Guarded([] { FormAffine->FormCreate(); });
+    FormInquire = new TFormInquire(FormAffine);
+    FormAffine->showMaximized();
+
+    const int result = app.exec();
+    delete FormAffine;
+    return result;
+}

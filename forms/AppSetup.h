@@ -1,0 +1,11 @@
+// What the application sets up once, before any window exists: the fonts the
+// windows are designed in, Qt's own Japanese texts, the user's decimal separator.
+#pragma once
+
+class QApplication;
+
+namespace affine {
+
+void SetUpApplication(QApplication& app);
+
+} // namespace affine

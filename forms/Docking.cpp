@@ -1,0 +1,115 @@
+#include "forms/Docking.h"
+
+#include <QEvent>
+
+#include <algorithm>
+
+namespace affine {
+
+TDocking::TDocking(QWidget* parent, QSize designed, int inset)
+    : QObject(parent), Parent(parent), DesignedSize(designed), Inset(inset)
+{
+    parent->installEventFilter(this);
+}
+
+TDocking* TDocking::On(QWidget* parent, QSize designed, int inset)
+{
+    for (QObject* child : parent->children())
+        if (auto* existing = dynamic_cast<TDocking*>(child))
+            return existing;
+    return new TDocking(parent, designed, inset);
+}
+
+void TDocking::Add(QWidget* child, QRect designed, TAlign align, int anchors)
+{
+    Entries.push_back({child, designed, align, anchors});
+    child->setGeometry(designed);
+    Realign();
+}
+
+void TDocking::SetSize(QWidget* child, QSize size)
+{
+    for (TEntry& e : Entries)
+        if (e.Child == child)
+            e.Designed.setSize(size);
+    Realign();
+}
+
+bool TDocking::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Parent && event->type() == QEvent::Resize)
+        Realign();
+    return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+// One axis of an anchored child: where it starts and how long it is.
+void anchorAxis(int pos, int len, int designedParent, int parent, bool low, bool high, int& outPos, int& outLen)
+{
+    const int delta = parent - designedParent;
+    outPos = pos;
+    outLen = len;
+    if (low && high) {
+        outLen = std::max(0, len + delta);
+    } else if (high) {
+        outPos = pos + delta;
+    } else if (!low) {
+        const int centre = pos + len / 2;
+        outPos = designedParent > 0 ? centre * parent / designedParent - len / 2 : pos;
+    }
+}
+
+} // namespace
+
+void TDocking::Realign()
+{
+    QRect rest = Parent->rect().adjusted(Inset, Inset, -Inset, -Inset);
+    const auto dockPass = [&](TAlign which) {
+        for (const TEntry& e : Entries) {
+            if (e.Align != which)
+                continue;
+            const int w = e.Designed.width(), h = e.Designed.height();
+            QRect r;
+            switch (which) {
+            case alTop:
+                r = QRect(rest.left(), rest.top(), rest.width(), h);
+                rest.setTop(rest.top() + h);
+                break;
+            case alBottom:
+                r = QRect(rest.left(), rest.bottom() + 1 - h, rest.width(), h);
+                rest.setBottom(rest.bottom() - h);
+                break;
+            case alLeft:
+                r = QRect(rest.left(), rest.top(), w, rest.height());
+                rest.setLeft(rest.left() + w);
+                break;
+            case alRight:
+                r = QRect(rest.right() + 1 - w, rest.top(), w, rest.height());
+                rest.setRight(rest.right() - w);
+                break;
+            case alClient:
+                r = rest;
+                break;
+            case alNone:
+                break;
+            }
+            e.Child->setGeometry(r.normalized());
+        }
+    };
+    for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient})
+        dockPass(a);
+
+    for (const TEntry& e : Entries) {
+        if (e.Align != alNone)
+            continue;
+        int x, w, y, h;
+        anchorAxis(e.Designed.x(), e.Designed.width(), DesignedSize.width(), Parent->width(),
+                   e.Anchors & akLeft, e.Anchors & akRight, x, w);
+        anchorAxis(e.Designed.y(), e.Designed.height(), DesignedSize.height(), Parent->height(),
+                   e.Anchors & akTop, e.Anchors & akBottom, y, h);
+        e.Child->setGeometry(x, y, w, h);
+    }
+}
+
+} // namespace affine

@@ -1,0 +1,237 @@
+// The main window's controls at their designed places.
+#include "forms/FormAffine.h"
+
+#include "forms/Docking.h"
+#include "forms/Fonts.h"
+#include "forms/ImageView.h"
+#include "forms/Panel.h"
+
+#include <QActionGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace affine {
+
+TFormAffine* FormAffine = nullptr;
+
+namespace {
+
+const QString WindowHint =
+    u"左の座標平面に描いた図を変換して右の座標に描きます||図形は自由曲線の他に直線と円を描けます。"_s;
+
+// The short part of a hint: up to the first "|".
+QString ShortHint(const QString& hint) { return hint.section(u'|', 0, 0); }
+
+QPushButton* makeButton(QWidget* parent, QSize parentSize, const QString& name, const QString& text, QRect designed,
+                        int tag = 0, int anchors = akLeft | akTop)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setProperty("Tag", tag);
+    b->setFont(DesignFont(FaceGothic, 13, true));
+    b->setAutoDefault(false);
+    TDocking::On(parent, parentSize)->Add(b, designed, alNone, anchors);
+    return b;
+}
+
+TPanel* makePanel(QWidget* parent, QSize parentSize, const QString& name, QRect designed, TAlign align,
+                  bool bevel = true, int anchors = akLeft | akTop)
+{
+    auto* p = new TPanel(parent, bevel);
+    p->setObjectName(name);
+    TDocking::On(parent, parentSize)->Add(p, designed, align, anchors);
+    TDocking::On(p, designed.size(), bevel ? 1 : 0);
+    return p;
+}
+
+QLineEdit* makeExprBox(QWidget* parent, const QString& name, QRect designed)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    TDocking::On(parent, QSize(488, 38))->Add(e, designed, alNone, akLeft | akTop | akRight);
+    return e;
+}
+
+QLabel* makeFormulaLabel(QWidget* parent, const QString& name, int width, const QString& text, bool italicLatin,
+                         Qt::Alignment horizontal = Qt::AlignLeft)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(italicLatin ? DesignFont(FaceBookman, 24, false, true) : DesignFont(FacePMincho, 53));
+    l->setAlignment(horizontal | Qt::AlignVCenter);
+    TDocking::On(parent, QSize(459, 63))->Add(l, QRect(0, 0, width, 63), alLeft);
+    return l;
+}
+
+QLineEdit* makeMatrixBox(QWidget* parent, QSize parentSize, const QString& name, QPoint at, const QString& text)
+{
+    auto* e = new QLineEdit(text, parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setFrame(false);
+    e->setFocusPolicy(Qt::ClickFocus);
+    e->setFont(DesignFont(FaceGothic, 16, true));
+    e->setTextMargins(0, 0, 0, 0);
+    TDocking::On(parent, parentSize)->Add(e, QRect(at, QSize(62, 20)));
+    return e;
+}
+
+} // namespace
+
+TFormAffine::TFormAffine()
+{
+    setObjectName(u"FormAffine"_s);
+    setWindowTitle(u"一次変換プラス平行移動"_s);
+    setFont(DesignFont(FacePGothic, 15));
+    RepaintNow = [this] { ViewSaki->repaint(); };
+    CreateControls();
+    CreateFormula();
+    CreateMenu();
+    ConnectCommands();
+    resize(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height());
+    move(385, 183);
+}
+
+void TFormAffine::CreateControls()
+{
+    Client = new QWidget(this);
+    Client->setObjectName(u"Client"_s);
+    Client->setToolTip(ShortHint(WindowHint));
+    setCentralWidget(Client);
+    const QSize clientSize(DesignedClientWidth, DesignedClientHeight);
+    TDocking* dock = TDocking::On(Client, clientSize);
+
+    ViewMoto = new TImageView(Client, ImageMoto);
+    ViewMoto->setObjectName(u"ImageMoto"_s);
+    dock->Add(ViewMoto, QRect(0, 0, 516, 283), alLeft);
+    ViewSaki = new TImageView(Client, ImageSaki);
+    ViewSaki->setObjectName(u"ImageSaki"_s);
+    dock->Add(ViewSaki, QRect(516, 0, 268, 283), alClient);
+    PanelMain = makePanel(Client, clientSize, u"PanelMain"_s, QRect(0, 283, 784, 143), alBottom);
+
+    const QSize mainSize(784, 143);
+    PanelHenkan = makePanel(PanelMain, mainSize, u"PanelHenkan"_s, QRect(1, 1, 208, 141), alLeft);
+    const QSize henkanSize(208, 141);
+    ButtonIdentity = makeButton(PanelHenkan, henkanSize, u"ButtonIdentity"_s, u"最初に戻す &I"_s,
+                                QRect(23, 11, 142, 28));
+    ButtonEnlarge = makeButton(PanelHenkan, henkanSize, u"ButtonEnlarge"_s, u"拡大縮小 &E"_s,
+                               QRect(11, 44, 86, 28), 1);
+    ButtonTranslate = makeButton(PanelHenkan, henkanSize, u"ButtonTranslate"_s, u"平行移動 &T"_s,
+                                 QRect(107, 42, 86, 28), 3);
+    ButtonRotate = makeButton(PanelHenkan, henkanSize, u"ButtonRotate"_s, u"回転移動 &R"_s,
+                              QRect(12, 76, 86, 28), 2);
+    ButtonSymmetric = makeButton(PanelHenkan, henkanSize, u"ButtonSymmetric"_s, u" 対称移動 &S"_s,
+                                 QRect(105, 75, 86, 28), 4);
+    ButtonMatrix = makeButton(PanelHenkan, henkanSize, u"ButtonMatrix"_s, u"任意行列 &A"_s,
+                              QRect(10, 108, 86, 28), 5);
+    ButtonBack = makeButton(PanelHenkan, henkanSize, u"ButtonBack"_s, u"１つ戻す &B"_s,
+                            QRect(108, 106, 86, 28), 6);
+
+    PanelShiki = makePanel(PanelMain, mainSize, u"PanelShiki"_s, QRect(209, 1, 490, 141), alClient);
+    const QSize shikiSize(490, 141);
+    PanelHenkan1 = makePanel(PanelShiki, shikiSize, u"PanelHenkan1"_s, QRect(1, 1, 488, 38), alTop, false);
+    PanelHenkan1->setFont(DesignFont(FacePGothic, 16));
+    const QSize stripSize(488, 38);
+    ButtonHenkan1 = makeButton(PanelHenkan1, stripSize, u"ButtonHenkan1"_s, u"合成変換１"_s,
+                               QRect(10, 7, 80, 26), 1);
+    EditHenkan1 = makeExprBox(PanelHenkan1, u"EditHenkan1"_s, QRect(114, 6, 262, 21));
+    ButtonHouji1 = makeButton(PanelHenkan1, stripSize, u"ButtonHouji1"_s, u"表示切替"_s,
+                              QRect(392, 7, 82, 23), 1, akTop | akRight);
+
+    PanelShiki1 = makePanel(PanelShiki, shikiSize, u"PanelShiki1"_s, QRect(16, 41, 459, 63), alNone, false, akTop);
+
+    PanelHenkan2 = makePanel(PanelShiki, shikiSize, u"PanelHenkan2"_s, QRect(1, 102, 488, 38), alBottom, false);
+    PanelHenkan2->setFont(DesignFont(FacePGothic, 16));
+    ButtonHenkan2 = makeButton(PanelHenkan2, stripSize, u"ButtonHenkan2"_s, u"合成変換２"_s,
+                               QRect(10, 6, 80, 26), 2);
+    EditHenkan2 = makeExprBox(PanelHenkan2, u"EditHenkan2"_s, QRect(113, 5, 262, 21));
+    ButtonHyouji2 = makeButton(PanelHenkan2, stripSize, u"ButtonHyouji2"_s, u"表示切替"_s,
+                               QRect(395, 6, 82, 23), 2, akTop | akRight);
+
+    PanelClose = makePanel(PanelMain, mainSize, u"PanelClose"_s, QRect(699, 1, 84, 141), alRight);
+    const QSize closeSize(84, 141);
+    ButtonClear = makeButton(PanelClose, closeSize, u"ButtonClear"_s, u"消去　&C"_s, QRect(8, 27, 62, 28));
+    ButtonClose = makeButton(PanelClose, closeSize, u"ButtonClose"_s, u"終了 &X"_s, QRect(8, 96, 66, 31));
+}
+
+void TFormAffine::CreateFormula()
+{
+    // ( x' ; y' ) = ( A11 A12 ; A21 A22 ) ( x ; y ) + ( A13 ; A23 ), docked left piece by piece.
+    QWidget* f = PanelShiki1;
+    Label1 = makeFormulaLabel(f, u"Label1"_s, 20, u"("_s, false);
+    LabelPDash = makeFormulaLabel(f, u"LabelPDash"_s, 30, u"x'"_s, true);
+    Label2 = makeFormulaLabel(f, u"Label2"_s, 59, u")=("_s, false, Qt::AlignRight);
+    PanelMatrix = new TPanel(f, false);
+    PanelMatrix->setObjectName(u"PanelMatrix"_s);
+    TDocking::On(f, QSize(459, 63))->Add(PanelMatrix, QRect(0, 0, 141, 63), alLeft);
+    Label3 = makeFormulaLabel(f, u"Label3"_s, 32, u")("_s, false);
+    LabelP = makeFormulaLabel(f, u"LabelP"_s, 20, u"x"_s, true);
+    Label4 = makeFormulaLabel(f, u"Label4"_s, 59, u")+("_s, false, Qt::AlignRight);
+    PanelVector = new TPanel(f, false);
+    PanelVector->setObjectName(u"PanelVector"_s);
+    TDocking::On(f, QSize(459, 63))->Add(PanelVector, QRect(0, 0, 66, 63), alLeft);
+    Label5 = makeFormulaLabel(f, u"Label5"_s, 16, u")"_s, false);
+
+    const QSize matrixSize(141, 63), vectorSize(66, 63);
+    EditA11 = makeMatrixBox(PanelMatrix, matrixSize, u"EditA11"_s, QPoint(5, 9), u" 1.00"_s);
+    EditA12 = makeMatrixBox(PanelMatrix, matrixSize, u"EditA12"_s, QPoint(80, 8), u" 0.00"_s);
+    EditA21 = makeMatrixBox(PanelMatrix, matrixSize, u"EditA21"_s, QPoint(5, 39), u" 0.00"_s);
+    EditA22 = makeMatrixBox(PanelMatrix, matrixSize, u"EditA22"_s, QPoint(79, 41), u" 1.00"_s);
+    EditA13 = makeMatrixBox(PanelVector, vectorSize, u"EditA13"_s, QPoint(3, 6), u" 0.00"_s);
+    EditA23 = makeMatrixBox(PanelVector, vectorSize, u"EditA23"_s, QPoint(3, 38), u" 0.00"_s);
+}
+
+void TFormAffine::CreateMenu()
+{
+    // Neither top item has an accelerator: each text ends in a "&" with no letter.
+    MenuHenkan = menuBar()->addMenu(u"　　変換　  &"_s);
+    MenuHenkan->setObjectName(u"MenuHenkan"_s);
+    const auto item = [](QMenu* menu, const QString& name, const QString& text, int tag) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(name);
+        a->setProperty("Tag", tag);
+        return a;
+    };
+    MenuIdentity = item(MenuHenkan, u"MenuIdentity"_s, u"単位行列に戻す &Init"_s, 0);
+    MenuEnlarge = item(MenuHenkan, u"MenuEnlarge"_s, u"拡大縮小 &Enlarge"_s, 1);
+    MenuRotate = item(MenuHenkan, u"MenuRotate"_s, u"回転移動 &Rotate"_s, 2);
+    MenuSymmetric = item(MenuHenkan, u"MenuSymmetric"_s, u"対称移動 &Symmetric"_s, 4);
+    MenuTranslate = item(MenuHenkan, u"MenuTranslate"_s, u"平行移動 &Translate"_s, 3);
+    MenuAny = item(MenuHenkan, u"MenuAny"_s, u"任意の行列 &Arbitrary"_s, 5);
+    Back1 = item(MenuHenkan, u"Back1"_s, u"１つ戻す &Back"_s, 6);
+
+    MenuDraw = menuBar()->addMenu(u"　　図形 &"_s);
+    MenuDraw->setObjectName(u"MenuDraw"_s);
+    MenuClear = item(MenuDraw, u"MenuClear"_s, u"消去"_s, 0);
+    MenuClear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    MenuDraw->addSeparator()->setObjectName(u"N3"_s);
+    MenuLineKind = MenuDraw->addMenu(u"種類"_s);
+    MenuLineKind->setObjectName(u"MenuLineKind"_s);
+    MenuLine = item(MenuLineKind, u"MenuLine"_s, u"直線"_s, 0);
+    MenuCurve = item(MenuLineKind, u"MenuCurve"_s, u"自由曲線"_s, 1);
+    MenuEn = item(MenuLineKind, u"MenuEn"_s, u"円"_s, 2);
+    auto* kinds = new QActionGroup(this);
+    for (QAction* a : {MenuLine, MenuCurve, MenuEn}) {
+        a->setCheckable(true);
+        kinds->addAction(a);
+    }
+    MenuLine->setChecked(true);
+
+    MenuColor = MenuDraw->addMenu(u"色"_s);
+    MenuColor->setObjectName(u"MenuColor"_s);
+    MenuLime = item(MenuColor, u"MenuLime"_s, u"明緑→明赤，明青"_s, 1);
+    MenuGreen = item(MenuColor, u"MenuGreen"_s, u"暗緑→暗赤，暗青"_s, 2);
+    auto* colours = new QActionGroup(this);
+    for (QAction* a : {MenuLime, MenuGreen}) {
+        a->setCheckable(true);
+        colours->addAction(a);
+    }
+    MenuLime->setChecked(true);
+}
+
+} // namespace affine

@@ -1,0 +1,124 @@
+// The main window. It owns the whole state of the running program as the
+// plain data of TAffineState (figure, geometry, stroke, composites, images)
+// and the controls that show it. Handlers are thin: they call into model/
+// and figure/ and show the results; each runs through the error handler.
+#pragma once
+
+#include "figure/AffineState.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace affine {
+
+class TImageView;
+class TPanel;
+
+class TFormAffine : public QMainWindow, public TAffineState {
+public:
+    TFormAffine();
+
+    // Start-up, in its fixed order; runs before the window is shown.
+    void FormCreate();
+    void ShowMatrix(const TTransMat& M);
+    void SelectComposite(int n);
+
+    // The handlers; Tag is the number the control passes.
+    void MenuEnlargeClick(int Tag);
+    void MenuIdentityClick();
+    void ButtonHenkan1Click(int Tag);
+    void ButtonHyouji2Click(int Tag);
+    void MenuClearClick();
+    void MenuEnClick(int Tag);
+    void MenuMaroonClick(int Tag, QAction* Sender);
+    void ButtonCloseClick();
+
+    void ImageMotoMouseDown(int X, int Y);
+    void ImageMotoMouseMove(int X, int Y, bool Shift);
+    void ImageMotoMouseUp(int X, int Y);
+
+    // The designed outer size of the window and its client area.
+    static constexpr int DesignedWidth = 800;
+    static constexpr int DesignedClientWidth = 784;
+    static constexpr int DesignedClientHeight = 426;
+
+    QWidget* Client;
+    TImageView* ViewMoto;
+    TImageView* ViewSaki;
+    TPanel* PanelMain;
+    TPanel* PanelHenkan;
+    QPushButton* ButtonIdentity;
+    QPushButton* ButtonEnlarge;
+    QPushButton* ButtonTranslate;
+    QPushButton* ButtonRotate;
+    QPushButton* ButtonSymmetric;
+    QPushButton* ButtonMatrix;
+    QPushButton* ButtonBack;
+    TPanel* PanelShiki;
+    TPanel* PanelHenkan1;
+    QPushButton* ButtonHenkan1;
+    QLineEdit* EditHenkan1;
+    QPushButton* ButtonHouji1;
+    TPanel* PanelShiki1;
+    TPanel* PanelHenkan2;
+    QPushButton* ButtonHenkan2;
+    QLineEdit* EditHenkan2;
+    QPushButton* ButtonHyouji2;
+    TPanel* PanelClose;
+    QPushButton* ButtonClear;
+    QPushButton* ButtonClose;
+
+    QLabel* Label1;
+    QLabel* LabelPDash;
+    QLabel* Label2;
+    TPanel* PanelMatrix;
+    QLabel* Label3;
+    QLabel* LabelP;
+    QLabel* Label4;
+    TPanel* PanelVector;
+    QLabel* Label5;
+    QLineEdit* EditA11;
+    QLineEdit* EditA12;
+    QLineEdit* EditA13;
+    QLineEdit* EditA21;
+    QLineEdit* EditA22;
+    QLineEdit* EditA23;
+
+    QMenu* MenuHenkan;
+    QAction* MenuIdentity;
+    QAction* MenuEnlarge;
+    QAction* MenuRotate;
+    QAction* MenuSymmetric;
+    QAction* MenuTranslate;
+    QAction* MenuAny;
+    QAction* Back1;
+    QMenu* MenuDraw;
+    QAction* MenuClear;
+    QMenu* MenuLineKind;
+    QAction* MenuLine;
+    QAction* MenuCurve;
+    QAction* MenuEn;
+    QMenu* MenuColor;
+    QAction* MenuLime;
+    QAction* MenuGreen;
+
+private:
+    void CreateControls();
+    void CreateFormula();
+    void CreateMenu();
+    void ConnectCommands();
+    void SetFormulaColor(std::uint32_t rgb);
+    // Runs a handler through the error handler, then shows what it drew.
+    template <class F>
+    void Run(F&& handler);
+};
+
+extern TFormAffine* FormAffine;
+
+} // namespace affine

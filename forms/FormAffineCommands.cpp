@@ -1,0 +1,199 @@
+// Start-up, the read-outs, and what every button, menu item and mouse event does.
+#include "forms/FormAffine.h"
+
+#include "figure/DrawingTools.h"
+#include "figure/PenColors.h"
+#include "figure/PlaneRenderer.h"
+#include "forms/Docking.h"
+#include "forms/ErrorHandler.h"
+#include "forms/FormInquire.h"
+#include "forms/ImageView.h"
+#include "forms/Panel.h"
+#include "util/NumberText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace affine {
+
+template <class F>
+void TFormAffine::Run(F&& handler)
+{
+    Guarded(std::forward<F>(handler));
+    ViewMoto->update();
+    ViewSaki->update();
+}
+
+void TFormAffine::ConnectCommands()
+{
+    const auto onClick = [this](QPushButton* b, auto handler) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { Run(handler); });
+    };
+    const auto onTrigger = [this](QAction* a, auto handler) {
+        connect(a, &QAction::triggered, this, [this, handler] { Run(handler); });
+    };
+    for (QPushButton* b : {ButtonEnlarge, ButtonRotate, ButtonTranslate, ButtonSymmetric, ButtonMatrix, ButtonBack}) {
+        const int tag = b->property("Tag").toInt();
+        onClick(b, [this, tag] { MenuEnlargeClick(tag); });
+    }
+    for (QAction* a : {MenuEnlarge, MenuRotate, MenuTranslate, MenuSymmetric, MenuAny, Back1}) {
+        const int tag = a->property("Tag").toInt();
+        onTrigger(a, [this, tag] { MenuEnlargeClick(tag); });
+    }
+    onClick(ButtonIdentity, [this] { MenuIdentityClick(); });
+    onTrigger(MenuIdentity, [this] { MenuIdentityClick(); });
+    onClick(ButtonHenkan1, [this] { ButtonHenkan1Click(1); });
+    onClick(ButtonHenkan2, [this] { ButtonHenkan1Click(2); });
+    onClick(ButtonHouji1, [this] { ButtonHyouji2Click(1); });
+    onClick(ButtonHyouji2, [this] { ButtonHyouji2Click(2); });
+    onClick(ButtonClear, [this] { MenuClearClick(); });
+    onTrigger(MenuClear, [this] { MenuClearClick(); });
+    for (QAction* a : {MenuLine, MenuCurve, MenuEn}) {
+        const int tag = a->property("Tag").toInt();
+        onTrigger(a, [this, tag] { MenuEnClick(tag); });
+    }
+    for (QAction* a : {MenuLime, MenuGreen}) {
+        const int tag = a->property("Tag").toInt();
+        onTrigger(a, [this, tag, a] { MenuMaroonClick(tag, a); });
+    }
+    onClick(ButtonClose, [this] { ButtonCloseClick(); });
+
+    ViewMoto->OnMouseDown = [this](int X, int Y) { Run([=, this] { ImageMotoMouseDown(X, Y); }); };
+    ViewMoto->OnMouseMove = [this](int X, int Y, bool shift) {
+        Run([=, this] { ImageMotoMouseMove(X, Y, shift); });
+    };
+    ViewMoto->OnMouseUp = [this](int X, int Y) { Run([=, this] { ImageMotoMouseUp(X, Y); }); };
+}
+
+void TFormAffine::FormCreate()
+{
+    // 1-2: the left image gets half the window's width, and its surface is made at that size.
+    ImageMoto.Width = DesignedWidth / 2;
+    ImageMoto.Height = 283;
+    TDocking::On(Client, QSize())->SetSize(ViewMoto, QSize(ImageMoto.Width, ImageMoto.Height));
+    ImageMoto.Canvas();
+    // 3: the right image as designed, before the window is laid out.
+    ImageSaki.Width = 268;
+    ImageSaki.Height = 283;
+    ComputeGeometry(ImageSaki.Width, ImageSaki.Height);
+    // 4: hints are on: the tooltip of the client area covers every control.
+    // 5: the two-line labels of the formula.
+    LabelPDash->setText(u"x'\ny'"_s);
+    LabelP->setText(u"x\ny"_s);
+    // 6-8
+    InitComposite(Composites[1], 1);
+    InitComposite(Composites[2], 2);
+    PanelHenkan1->SetColor(Tint(PenColors[1][1]));
+    PanelHenkan2->SetColor(Tint(PenColors[2][1]));
+    PointCount = 0;
+    Current = 1;
+    // 9: through 2 to 1, so both strips and the formula get a full update.
+    SelectComposite(2);
+    SelectComposite(1);
+    // 10-11
+    MenuMaroonClick(1, MenuLime);
+    ClearFigure(*this);
+}
+
+void TFormAffine::SetFormulaColor(std::uint32_t rgb)
+{
+    for (TPanel* p : {PanelShiki, PanelShiki1, PanelMatrix, PanelVector})
+        p->SetColor(rgb);
+    for (QLineEdit* e : {EditA11, EditA12, EditA13, EditA21, EditA22, EditA23}) {
+        QPalette pal = e->palette();
+        pal.setColor(QPalette::Base, ToQColor(rgb));
+        e->setPalette(pal);
+    }
+}
+
+void TFormAffine::ShowMatrix(const TTransMat& M)
+{
+    QLineEdit* boxes[2][3] = {{EditA11, EditA12, EditA13}, {EditA21, EditA22, EditA23}};
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j)
+            boxes[i][j]->setText(QString::fromStdString(FixedText(M.A[i][j])));
+    if (M.Slot == 1)
+        EditHenkan1->setText(QString::fromStdString(M.Expr));
+    else if (M.Slot == 2)
+        EditHenkan2->setText(QString::fromStdString(M.Expr));
+    RedrawSaki(*this);
+}
+
+void TFormAffine::SelectComposite(int n)
+{
+    if (n == Current)
+        return;
+    EditHenkan1->setEnabled(n == 1);
+    EditHenkan2->setEnabled(n == 2);
+    Composites[n]; // n must name a composite before anything changes
+    Current = static_cast<std::uint8_t>(n);
+    SetFormulaColor(Tint(PenColors[n][1]));
+    ShowMatrix(InForce(Composites[n]));
+}
+
+void TFormAffine::MenuEnlargeClick(int Tag)
+{
+    FormInquire->Mode = static_cast<std::uint8_t>(Tag);
+    TComposite& c = Composites[Current];
+    if (Tag == ModeBack) {
+        if (BackOne(c))
+            ShowMatrix(InForce(c));
+        return;
+    }
+    if (FormInquire->exec() != QDialog::Accepted)
+        return;
+    PushTransform(c, FormInquire->Mode, FormInquire->Value1, FormInquire->Value2, FormInquire->Value3,
+                  FormInquire->Value4);
+    ShowMatrix(InForce(c));
+}
+
+void TFormAffine::MenuIdentityClick()
+{
+    TComposite& c = Composites[Current];
+    ResetComposite(c);
+    ShowMatrix(c.Stack[0]);
+}
+
+void TFormAffine::ButtonHenkan1Click(int Tag) { SelectComposite(Tag); }
+
+void TFormAffine::ButtonHyouji2Click(int Tag)
+{
+    if (ToggleShown(Composites[Tag]))
+        ReplayComposite(*this, Tag);
+    RedrawSaki(*this);
+}
+
+void TFormAffine::MenuClearClick() { ClearFigure(*this); }
+
+void TFormAffine::MenuEnClick(int Tag)
+{
+    FigureKind = static_cast<std::uint8_t>(Tag);
+    // The kind items show the chosen kind.
+    for (QAction* a : {MenuLine, MenuCurve, MenuEn})
+        if (a->property("Tag").toInt() == Tag)
+            a->setChecked(true);
+}
+
+void TFormAffine::MenuMaroonClick(int Tag, QAction* Sender)
+{
+    const std::uint32_t colour = PenColor(0, Tag);
+    ColorIndex = static_cast<std::int8_t>(Tag);
+    ImageMoto.Canvas().Pen.Color = colour;
+    if (Sender)
+        Sender->setChecked(true);
+}
+
+void TFormAffine::ButtonCloseClick() { close(); }
+
+void TFormAffine::ImageMotoMouseDown(int X, int Y) { StrokePress(*this, X, Y); }
+
+void TFormAffine::ImageMotoMouseMove(int X, int Y, bool Shift) { StrokeMove(*this, X, Y, Shift); }
+
+void TFormAffine::ImageMotoMouseUp(int, int) { StrokeRelease(*this); }
+
+} // namespace affine

@@ -1,0 +1,205 @@
+#include "forms/FormInquire.h"
+
+#include "forms/Docking.h"
+#include "forms/ErrorHandler.h"
+#include "forms/Fonts.h"
+#include "forms/InquireTexts.h"
+#include "forms/PromptPanel.h"
+#include "util/NumberText.h"
+#include "util/RunError.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+namespace affine {
+
+TFormInquire* FormInquire = nullptr;
+
+namespace {
+
+// The client area as designed (the outer 487 × 352 less the frame).
+constexpr QSize DesignedClient(471, 314);
+
+QPlainTextEdit* makeMemo(QWidget* parent, int mode, const QString& name)
+{
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(name);
+    memo->setReadOnly(true);
+    memo->setFocusPolicy(Qt::NoFocus);
+    memo->setFont(DesignFont(FaceMincho, 16));
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setPlainText(ExplanationLines(mode).join(u'\n'));
+    memo->hide();
+    TDocking::On(parent, DesignedClient)->Add(memo, QRect(0, 0, 471, 202), alClient);
+    return memo;
+}
+
+QLineEdit* makeField(QWidget* parent, const QString& name, QRect designed)
+{
+    auto* edit = new QLineEdit(u"0"_s, parent);
+    edit->setObjectName(name);
+    edit->setFont(DesignFont(FaceGothic, 16));
+    TDocking::On(parent, QSize(471, 57))->Add(edit, designed);
+    return edit;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, QRect designed)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setFont(DesignFont(FacePGothic, 15));
+    TDocking::On(parent, QSize(471, 112))->Add(b, designed);
+    return b;
+}
+
+} // namespace
+
+TFormInquire::TFormInquire(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(u"FormInquire"_s);
+    setWindowTitle(u"変換要素入力"_s);
+    setFont(DesignFont(FacePGothic, 12));
+    resize(DesignedClient);
+
+    MemoEnlarge = makeMemo(this, 1, u"MemoEnlarge"_s);
+    MemoRotate = makeMemo(this, 2, u"MemoRotate"_s);
+    MemoTranslate = makeMemo(this, 3, u"MemoTranslate"_s);
+    MemoSymmetric = makeMemo(this, 4, u"MemoSymmetric"_s);
+    MemoAny = makeMemo(this, 5, u"MemoAny"_s);
+
+    PanelInquire = new TPanel(this, false);
+    PanelInquire->setObjectName(u"PanelInquire"_s);
+    PanelEdit = new TPromptPanel(PanelInquire);
+    PanelEdit->setObjectName(u"PanelEdit"_s);
+    PanelEdit->setFont(DesignFont(FacePGothic, 16));
+    PanelEdit->SetText(Prompt(5).chopped(1)); // the design text, replaced before first seen
+
+    Edit1 = makeField(PanelEdit, u"Edit1"_s, QRect(65, 16, 54, 24));
+    Edit2 = makeField(PanelEdit, u"Edit2"_s, QRect(167, 16, 58, 24));
+    Edit3 = makeField(PanelEdit, u"Edit3"_s, QRect(272, 16, 54, 24));
+    Edit4 = makeField(PanelEdit, u"Edit4"_s, QRect(374, 16, 58, 24));
+    PanelEdit->Fields = {Edit1, Edit2, Edit3, Edit4};
+
+    ButtonOk = makeButton(PanelInquire, u"ButtonOk"_s, u"決定"_s, QRect(165, 70, 75, 25));
+    ButtonOk->setDefault(true);
+    ButtonCancel = makeButton(PanelInquire, u"ButtonCancel"_s, u"取り消し"_s, QRect(379, 70, 75, 25));
+    ButtonCancel->setAutoDefault(false);
+
+    TDocking::On(PanelInquire, QSize(471, 112))->Add(PanelEdit, QRect(0, 0, 471, 57), alTop);
+    TDocking::On(this, DesignedClient)->Add(PanelInquire, QRect(0, 202, 471, 112), alBottom);
+
+    connect(ButtonOk, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonOkClick(); }); });
+    connect(ButtonCancel, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonCancelClick(); }); });
+}
+
+int TFormInquire::FieldCount(int mode)
+{
+    switch (mode) {
+    case 3: return 2;
+    case 5: return 4;
+    default: return 1;
+    }
+}
+
+QString TFormInquire::Prompt(int mode)
+{
+    const QString s3 = QString(3, QChar(0x3000)), s7 = QString(7, QChar(0x3000)), s6 = QString(6, QChar(0x3000));
+    switch (mode) {
+    case 1: return s3 + u"ａ＝"_s + s7;
+    case 2:
+    case 4: return s3 + u"θ＝"_s + s6 + u"゜"_s;
+    case 3: return s3 + u"ｅ＝"_s + s7 + u"ｆ＝"_s;
+    case 5: return s3 + u"ａ＝"_s + s7 + u"ｂ＝"_s + s7 + u"ｃ＝"_s + s7 + u"ｄ＝"_s + s7;
+    default: return {};
+    }
+}
+
+QPlainTextEdit* TFormInquire::Memo(int mode) const
+{
+    switch (mode) {
+    case 1: return MemoEnlarge;
+    case 2: return MemoRotate;
+    case 3: return MemoTranslate;
+    case 4: return MemoSymmetric;
+    case 5: return MemoAny;
+    default: return nullptr;
+    }
+}
+
+void TFormInquire::FormPaint()
+{
+    Edit2->setVisible(Mode == 3 || Mode == 5);
+    Edit3->setVisible(Mode == 5);
+    Edit4->setVisible(Mode == 5);
+    if (QPlainTextEdit* memo = Memo(Mode)) {
+        PanelEdit->SetText(Prompt(Mode));
+        memo->show();
+    }
+}
+
+void TFormInquire::showEvent(QShowEvent* event)
+{
+    FormPaint();
+    // Centred on the desktop.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    QDialog::showEvent(event);
+    // Only when shown, not on every repaint: a repaint after another window
+    // uncovered the dialog must not move the focus away from a field being typed in.
+    Edit1->setFocus(Qt::OtherFocusReason);
+    Edit1->selectAll();
+}
+
+void TFormInquire::ButtonOkClick()
+{
+    // Only the fields this mode shows are read; hidden ones keep their text.
+    QLineEdit* fields[4] = {Edit1, Edit2, Edit3, Edit4};
+    double* values[4] = {&Value1, &Value2, &Value3, &Value4};
+    const int count = FieldCount(Mode);
+    try {
+        for (int i = 0; i < count; ++i)
+            *values[i] = ReadNumber(fields[i]->text().toStdString());
+    } catch (const EConvertError&) {
+        QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), u"数値を入れてください"_s,
+                        QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
+    accept();
+}
+
+void TFormInquire::ButtonCancelClick() { reject(); }
+
+void TFormInquire::FormClose()
+{
+    if (QPlainTextEdit* memo = Memo(Mode))
+        memo->hide();
+}
+
+void TFormInquire::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TFormInquire::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is not bound to Cancel: it does nothing here.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace affine

@@ -1,0 +1,63 @@
+// The parameter dialog: explains one transformation with its matrix and asks
+// for its numbers. The caller sets Mode, shows it modally and reads
+// Value1..Value4 when it ends with OK. The fields keep their texts from one
+// showing to the next.
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace affine {
+
+class TPanel;
+class TPromptPanel;
+
+class TFormInquire : public QDialog {
+public:
+    explicit TFormInquire(QWidget* parent = nullptr);
+
+    std::uint8_t Mode = 1; // 1 enlarge .. 5 arbitrary matrix
+    double Value1 = 0, Value2 = 0, Value3 = 0, Value4 = 0;
+
+    QPlainTextEdit* MemoEnlarge;
+    QPlainTextEdit* MemoRotate;
+    QPlainTextEdit* MemoTranslate;
+    QPlainTextEdit* MemoSymmetric;
+    QPlainTextEdit* MemoAny;
+    TPanel* PanelInquire;
+    TPromptPanel* PanelEdit;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QLineEdit* Edit4;
+    QPushButton* ButtonOk;
+    QPushButton* ButtonCancel;
+
+    // How many fields the mode asks for (1, 2 or 4).
+    static int FieldCount(int mode);
+    // The prompt text drawn behind the fields for mode 1..5.
+    static QString Prompt(int mode);
+    QPlainTextEdit* Memo(int mode) const;
+
+    // The mode's fields, prompt and explanation; the focus to Edit1 with its
+    // text selected.
+    void FormPaint();
+    void ButtonOkClick();
+    void ButtonCancelClick();
+    void FormClose();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+extern TFormInquire* FormInquire;
+
+} // namespace affine

@@ -1,0 +1,55 @@
+#include "forms/ImageView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace affine {
+
+TImageView::TImageView(QWidget* parent, TImage& image) : QWidget(parent), Model(image)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void TImageView::paintEvent(QPaintEvent*)
+{
+    const QImage& surface = Model.Shown().Surface();
+    if (surface.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(QPoint(0, 0), surface);
+}
+
+void TImageView::resizeEvent(QResizeEvent* event)
+{
+    Model.Width = width();
+    Model.Height = height();
+    QWidget::resizeEvent(event);
+}
+
+namespace {
+int px(double v) { return static_cast<int>(std::floor(v)); }
+} // namespace
+
+void TImageView::mousePressEvent(QMouseEvent* event)
+{
+    if (OnMouseDown)
+        OnMouseDown(px(event->position().x()), px(event->position().y()));
+}
+
+void TImageView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (OnMouseMove)
+        OnMouseMove(px(event->position().x()), px(event->position().y()),
+                    event->modifiers().testFlag(Qt::ShiftModifier));
+}
+
+void TImageView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (OnMouseUp)
+        OnMouseUp(px(event->position().x()), px(event->position().y()));
+}
+
+} // namespace affine
