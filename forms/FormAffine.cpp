@@ -7,10 +7,13 @@
 #include "forms/Panel.h"
 
 #include <QActionGroup>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +67,14 @@ QLabel* makeFormulaLabel(QWidget* parent, const QString& name, int width, const 
     l->setObjectName(name);
     l->setFont(italicLatin ? DesignFont(FaceBookman, 24, false, true) : DesignFont(FacePMincho, 53));
     l->setAlignment(horizontal | Qt::AlignVCenter);
+    // The brackets are designed for a narrower face: condense a text that
+    // would not fit its width rather than cut it.
+    QFont font = l->font();
+    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    if (advance > width) {
+        font.setStretch(std::max(50, 100 * width / advance));
+        l->setFont(font);
+    }
     TDocking::On(parent, QSize(459, 63))->Add(l, QRect(0, 0, width, 63), alLeft);
     return l;
 }

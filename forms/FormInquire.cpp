@@ -12,9 +12,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -27,15 +30,26 @@ namespace {
 // The client area as designed (the outer 487 × 352 less the frame).
 constexpr QSize DesignedClient(471, 314);
 
-QPlainTextEdit* makeMemo(QWidget* parent, int mode, const QString& name)
+QTextEdit* makeMemo(QWidget* parent, int mode, const QString& name)
 {
-    auto* memo = new QPlainTextEdit(parent);
+    auto* memo = new QTextEdit(parent);
     memo->setObjectName(name);
     memo->setReadOnly(true);
     memo->setFocusPolicy(Qt::NoFocus);
     memo->setFont(DesignFont(FaceMincho, 16));
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setLineWrapMode(QTextEdit::NoWrap);
+    memo->setAcceptRichText(false);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setPlainText(ExplanationLines(mode).join(u'\n'));
+    // Lines one character high, as the explanation is laid out for: the box
+    // characters of the brackets join up and all lines fit the box.
+    memo->document()->setDocumentMargin(0);
+    QTextCursor all(memo->document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat lines;
+    lines.setLineHeight(16, QTextBlockFormat::FixedHeight);
+    all.mergeBlockFormat(lines);
     memo->hide();
     TDocking::On(parent, DesignedClient)->Add(memo, QRect(0, 0, 471, 202), alClient);
     return memo;
@@ -121,7 +135,7 @@ QString TFormInquire::Prompt(int mode)
     }
 }
 
-QPlainTextEdit* TFormInquire::Memo(int mode) const
+QTextEdit* TFormInquire::Memo(int mode) const
 {
     switch (mode) {
     case 1: return MemoEnlarge;
@@ -138,7 +152,7 @@ void TFormInquire::FormPaint()
     Edit2->setVisible(Mode == 3 || Mode == 5);
     Edit3->setVisible(Mode == 5);
     Edit4->setVisible(Mode == 5);
-    if (QPlainTextEdit* memo = Memo(Mode)) {
+    if (QTextEdit* memo = Memo(Mode)) {
         PanelEdit->SetText(Prompt(Mode));
         memo->show();
     }
@@ -182,7 +196,7 @@ void TFormInquire::ButtonCancelClick() { reject(); }
 
 void TFormInquire::FormClose()
 {
-    if (QPlainTextEdit* memo = Memo(Mode))
+    if (QTextEdit* memo = Memo(Mode))
         memo->hide();
 }
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class QLineEdit;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 
 namespace affine {
@@ -24,11 +24,11 @@ public:
     std::uint8_t Mode = 1; // 1 enlarge .. 5 arbitrary matrix
     double Value1 = 0, Value2 = 0, Value3 = 0, Value4 = 0;
 
-    QPlainTextEdit* MemoEnlarge;
-    QPlainTextEdit* MemoRotate;
-    QPlainTextEdit* MemoTranslate;
-    QPlainTextEdit* MemoSymmetric;
-    QPlainTextEdit* MemoAny;
+    QTextEdit* MemoEnlarge;
+    QTextEdit* MemoRotate;
+    QTextEdit* MemoTranslate;
+    QTextEdit* MemoSymmetric;
+    QTextEdit* MemoAny;
     TPanel* PanelInquire;
     TPromptPanel* PanelEdit;
     QLineEdit* Edit1;
@@ -42,7 +42,7 @@ public:
     static int FieldCount(int mode);
     // The prompt text drawn behind the fields for mode 1..5.
     static QString Prompt(int mode);
-    QPlainTextEdit* Memo(int mode) const;
+    QTextEdit* Memo(int mode) const;
 
     // The mode's fields, prompt and explanation; the focus to Edit1 with its
     // text selected.
