@@ -1,0 +1,96 @@
+// Answers the modal dialogs and message boxes a test provokes. Buttons and
+// mnemonics open them later in the event loop, so a timer polls for the
+// active modal widget instead of guessing when it appears. Whatever is still
+// open after a few seconds is closed, so a failing test cannot hang.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+struct TSeenModal {
+    QString Kind;  // "message" or the dialog's object name
+    QString Title;
+    QString Text;  // a message box's text
+};
+
+class TModalAnswerer {
+public:
+    using TStep = std::function<void(QWidget*)>;
+
+    // Each modal widget, as it comes to the front, gets the next step; when
+    // the steps run out, message boxes get OK and dialogs Cancel.
+    explicit TModalAnswerer(QList<TStep> steps = {}) : Steps(std::move(steps))
+    {
+        QObject::connect(&Timer, &QTimer::timeout, [this] { poll(); });
+        Timer.start(5);
+    }
+    ~TModalAnswerer() { Timer.stop(); }
+
+    QList<TSeenModal> Seen;
+
+    QStringList Messages() const
+    {
+        QStringList out;
+        for (const TSeenModal& s : Seen)
+            if (s.Kind == QLatin1String("message"))
+                out << s.Text;
+        return out;
+    }
+
+private:
+    static void defaultAnswer(QWidget* w)
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            box->button(QMessageBox::Ok)->click();
+        else if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+    }
+
+    void poll()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            Last = nullptr;
+            return;
+        }
+        if (w != Last) {
+            Last = w;
+            Since.start();
+            TSeenModal s;
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                s.Kind = QStringLiteral("message");
+                s.Text = box->text();
+            } else {
+                s.Kind = w->objectName();
+            }
+            s.Title = w->windowTitle();
+            Seen << s;
+            // Answered from a queued call, not from inside the timer: an answer
+            // that opens another modal box would otherwise block this timer.
+            TStep step = Steps.isEmpty() ? TStep(defaultAnswer) : Steps.takeFirst();
+            QPointer<QWidget> target = w;
+            QMetaObject::invokeMethod(
+                qApp, [step, target] { if (target) step(target); }, Qt::QueuedConnection);
+            return;
+        }
+        if (Since.elapsed() > 5000) {
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+            else
+                w->close();
+        }
+    }
+
+    QList<TStep> Steps;
+    QTimer Timer;
+    QPointer<QWidget> Last;
+    QElapsedTimer Since;
+};
+
