@@ -1,0 +1,170 @@
+// End to end in a real X server: starts its own Xvfb and the program, drives
+// it with xdotool as a user would (Alt+E, 2, Enter, a line dragged on the left
+// plane), takes a screenshot and reads the right plane's pixels.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QRgb Red = 0xFFFF0000;
+constexpr QRgb Silver = 0xFFC0C0C0;
+
+} // namespace
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void enlargeThenDrawLine();
+
+private:
+    QString run(const QStringList& args, int timeoutMs = 10000);
+    QImage screenshot();
+    QProcessEnvironment env() const;
+
+    QTemporaryDir Work;
+    QString Display;
+    QProcess Xvfb;
+    QProcess Program;
+};
+
+QProcessEnvironment TestEndToEnd::env() const
+{
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(u"DISPLAY"_s, Display);
+    e.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    e.insert(u"XDG_RUNTIME_DIR"_s, Work.path());
+    return e;
+}
+
+QString TestEndToEnd::run(const QStringList& args, int timeoutMs)
+{
+    QProcess p;
+    p.setProcessEnvironment(env());
+    p.start(args.first(), args.mid(1));
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        qWarning() << "timed out:" << args;
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QImage TestEndToEnd::screenshot()
+{
+    const QString file = Work.filePath(u"shot.png"_s);
+    QFile::remove(file);
+    run({u"import"_s, u"-window"_s, u"root"_s, file});
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+void TestEndToEnd::initTestCase()
+{
+    QVERIFY(Work.isValid());
+    for (const QString& tool : {u"Xvfb"_s, u"xdotool"_s, u"import"_s})
+        QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), qPrintable(tool + u" is missing"_s));
+
+    // A display number nobody uses.
+    for (int n = 90; n < 200; ++n) {
+        if (!QFile::exists(u"/tmp/.X%1-lock"_s.arg(n)) && !QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(n))) {
+            Display = u":%1"_s.arg(n);
+            break;
+        }
+    }
+    QVERIFY(!Display.isEmpty());
+    Xvfb.start(u"Xvfb"_s, {Display, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s});
+    QVERIFY(Xvfb.waitForStarted());
+    const QString socket = u"/tmp/.X11-unix/X"_s + Display.mid(1);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 10000);
+
+    Program.setProcessEnvironment(env());
+    Program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    Program.start(QStringLiteral(AFFINEP_EXE), {});
+    QVERIFY(Program.waitForStarted());
+}
+
+void TestEndToEnd::cleanupTestCase()
+{
+    for (QProcess* p : {&Program, &Xvfb}) {
+        if (p->state() != QProcess::NotRunning) {
+            p->terminate();
+            if (!p->waitForFinished(3000)) {
+                p->kill();
+                p->waitForFinished();
+            }
+        }
+    }
+}
+
+void TestEndToEnd::enlargeThenDrawLine()
+{
+    const QString window =
+        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--name"_s, u"一次変換プラス平行移動"_s}, 20000).section(u'\n', 0, 0);
+    QVERIFY2(!window.isEmpty(), "the main window did not appear");
+    // No window manager: give the window the focus before any key.
+    run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, window});
+    run({u"xdotool"_s, u"key"_s, u"alt+e"_s});
+    const QString dialog =
+        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--name"_s, u"変換要素入力"_s}, 10000).section(u'\n', 0, 0);
+    QVERIFY2(!dialog.isEmpty(), "the dialog did not appear");
+    run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, dialog});
+    run({u"xdotool"_s, u"type"_s, u"2"_s});
+    run({u"xdotool"_s, u"key"_s, u"Return"_s});
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run({u"xdotool"_s, u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}).isEmpty(), 10000);
+
+    // Where the left plane is: the window's position, then the first row of
+    // its silver frame below the menu bar.
+    const QString geometry = run({u"xdotool"_s, u"getwindowgeometry"_s, u"--shell"_s, window});
+    int wx = 0, wy = 0;
+    for (const QString& line : geometry.split(u'\n')) {
+        if (line.startsWith(u"X="_s))
+            wx = line.mid(2).toInt();
+        if (line.startsWith(u"Y="_s))
+            wy = line.mid(2).toInt();
+    }
+    QImage shot = screenshot();
+    QVERIFY(!shot.isNull());
+    int top = -1;
+    for (int y = wy; y < wy + 120 && y < shot.height(); ++y) {
+        if (shot.pixel(wx + 200, y) == Silver) {
+            top = y;
+            break;
+        }
+    }
+    QVERIFY2(top >= 0, "the left plane's frame was not found");
+    const int left = wx;
+
+    // Drag a line from plane (0, 30) to (30, 30), in pixels of the left image.
+    const auto at = [&](int x, int y) { return QStringList{QString::number(left + x), QString::number(top + y)}; };
+    run(QStringList{u"xdotool"_s, u"mousemove"_s, u"--sync"_s} + at(134, 111));
+    run({u"xdotool"_s, u"mousedown"_s, u"1"_s});
+    run(QStringList{u"xdotool"_s, u"mousemove"_s, u"--sync"_s} + at(150, 111));
+    run(QStringList{u"xdotool"_s, u"mousemove"_s, u"--sync"_s} + at(164, 111));
+    run({u"xdotool"_s, u"mouseup"_s, u"1"_s});
+    QThread::msleep(500);
+
+    shot = screenshot();
+    // The right image starts where the left one (400 wide) ends. Through E(2):
+    // the line runs from plane (0, 60) to (60, 60), the unit vector to (2, 0).
+    const int right = left + 400;
+    QCOMPARE(shot.pixel(right + 164, top + 81), Red);
+    QCOMPARE(shot.pixel(right + 224, top + 141), Red);
+    QCOMPARE(shot.pixel(left + 150, top + 111), 0xFF00FF00u); // lime on the left plane
+    QCOMPARE(shot.pixel(right + 164, top + 111), 0xFFFFFFFFu);
+    QCOMPARE(Program.state(), QProcess::Running);
+}
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "tst_e2e.moc"
