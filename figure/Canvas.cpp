@@ -35,11 +35,19 @@ std::uint32_t TCanvas::Pixel(int X, int Y) const
     return reinterpret_cast<const QRgb*>(Image.constScanLine(Y))[X] & 0xFFFFFFu;
 }
 
+void TCanvas::begin()
+{
+    // One detach per operation, not one per pixel: a copy of the surface held
+    // elsewhere (a view, a test) is unshared here once.
+    Bits = Image.bits();
+    Stride = Image.bytesPerLine();
+}
+
 void TCanvas::plot(std::int64_t X, std::int64_t Y, std::uint32_t color)
 {
     if (X < 0 || Y < 0 || X >= Image.width() || Y >= Image.height())
         return;
-    QRgb* p = reinterpret_cast<QRgb*>(Image.scanLine(static_cast<int>(Y))) + X;
+    QRgb* p = reinterpret_cast<QRgb*>(Bits + Y * Stride) + X;
     *p = 0xFF000000u | ((Pen.Mode == pmNotXor ? ~(color ^ *p) : color) & 0xFFFFFFu);
 }
 
@@ -51,7 +59,7 @@ void TCanvas::span(std::int64_t Y, std::int64_t X0, std::int64_t X1, std::uint32
     X1 = std::min<std::int64_t>(X1, Image.width());
     if (X0 >= X1)
         return;
-    QRgb* row = reinterpret_cast<QRgb*>(Image.scanLine(static_cast<int>(Y)));
+    QRgb* row = reinterpret_cast<QRgb*>(Bits + Y * Stride);
     if (Pen.Mode == pmNotXor) {
         for (std::int64_t x = X0; x < X1; ++x)
             row[x] = 0xFF000000u | (~(color ^ row[x]) & 0xFFFFFFu);
@@ -73,6 +81,7 @@ void TCanvas::LineTo(std::int64_t X, std::int64_t Y)
     PosY = Y;
     if (!Created || (x0 == X && y0 == Y))
         return;
+    begin();
 
     const std::int64_t dx = X - x0, dy = Y - y0;
     const std::int64_t adx = std::llabs(dx), ady = std::llabs(dy);
@@ -94,9 +103,16 @@ void TCanvas::LineTo(std::int64_t X, std::int64_t Y)
         first = std::max<std::int64_t>(first, start - (limit - 1));
         last = std::min<std::int64_t>(last, start);
     }
+    if (first > last)
+        return;
+    // The minor offset at step i is floor((2·i·minor + major) / (2·major)):
+    // found once for the first visible step, then carried as a remainder.
     const std::uint32_t color = Pen.Color;
+    // 128 bits: the canvas takes any 64-bit position, so 2·major may not fit.
+    const __int128 twoMajor = static_cast<__int128>(2) * major, twoMinor = static_cast<__int128>(2) * minor;
+    std::int64_t m = minorStep(first, minor, major);
+    __int128 rest = static_cast<__int128>(2) * first * minor + major - static_cast<__int128>(m) * twoMajor;
     for (std::int64_t i = first; i <= last; ++i) {
-        const std::int64_t m = minorStep(i, minor, major);
         const std::int64_t a = start + dir * i;
         if (xMajor) {
             const std::int64_t y = y0 + sy * m;
@@ -106,6 +122,11 @@ void TCanvas::LineTo(std::int64_t X, std::int64_t Y)
             const std::int64_t x = x0 + sx * m;
             span(a, x + lo, x + hi + 1, color);
         }
+        rest += twoMinor;
+        if (rest >= twoMajor) {
+            rest -= twoMajor;
+            ++m;
+        }
     }
 }
 
@@ -113,6 +134,7 @@ void TCanvas::Rectangle(std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::
 {
     if (!Created)
         return;
+    begin();
     if (X2 < X1)
         std::swap(X1, X2);
     if (Y2 < Y1)
@@ -135,6 +157,7 @@ void TCanvas::Ellipse(std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::in
 {
     if (!Created)
         return;
+    begin();
     if (X2 < X1)
         std::swap(X1, X2);
     if (Y2 < Y1)

@@ -50,11 +50,14 @@ public:
     std::uint32_t Pixel(int X, int Y) const;
 
 private:
+    void begin();
     void plot(std::int64_t X, std::int64_t Y, std::uint32_t color);
     void span(std::int64_t Y, std::int64_t X0, std::int64_t X1, std::uint32_t color); // [X0, X1)
 
     QImage Image;
     bool Created = false;
+    uchar* Bits = nullptr; // valid during one operation
+    qsizetype Stride = 0;
     std::int64_t PosX = 0, PosY = 0;
 };
 

@@ -26,11 +26,14 @@ public:
 
     // Each modal widget, as it comes to the front, gets the next step; when
     // the steps run out, message boxes get OK and dialogs Cancel.
-    explicit TModalAnswerer(QList<TStep> steps = {}) : Steps(std::move(steps))
+    explicit TModalAnswerer(QList<TStep> steps = {}, int intervalMs = 5) : Steps(std::move(steps))
     {
         QObject::connect(&Timer, &QTimer::timeout, [this] { poll(); });
-        Timer.start(5);
+        Timer.start(intervalMs);
     }
+
+    // The answer once the steps have run out.
+    TStep Fallback = defaultAnswer;
     ~TModalAnswerer() { Timer.stop(); }
 
     QList<TSeenModal> Seen;
@@ -74,7 +77,7 @@ private:
             Seen << s;
             // Answered from a queued call, not from inside the timer: an answer
             // that opens another modal box would otherwise block this timer.
-            TStep step = Steps.isEmpty() ? TStep(defaultAnswer) : Steps.takeFirst();
+            TStep step = Steps.isEmpty() ? Fallback : Steps.takeFirst();
             QPointer<QWidget> target = w;
             QMetaObject::invokeMethod(
                 qApp, [step, target] { if (target) step(target); }, Qt::QueuedConnection);

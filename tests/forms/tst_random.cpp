@@ -1,0 +1,250 @@
+// Long random sequences of what a user can do with the real main window:
+// strokes inside and far outside the left plane, every button and menu
+// item, the dialog answered with awkward numbers or cancelled. After every
+// event the model and the read-outs must still agree and hold their limits.
+// Reproducible: each sequence prints nothing unless it fails, and then its
+// seed; AFFINEP_SEED, AFFINEP_SEQUENCES and AFFINEP_EVENTS choose the run.
+#include "figure/DrawingTools.h"
+#include "forms/AppSetup.h"
+#include "forms/ErrorHandler.h"
+#include "forms/FormAffine.h"
+#include "forms/FormInquire.h"
+#include "forms/ImageView.h"
+#include "tests/forms/ModalAnswerer.h"
+#include "util/NumberText.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+
+#include <cmath>
+#include <random>
+
+using namespace affine;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int envInt(const char* name, int fallback)
+{
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? v : fallback;
+}
+
+const QStringList Numbers = {
+    u"0"_s, u"-1"_s, u"2"_s, u"0.5"_s, u"-0.5"_s, u"3"_s, u"30"_s, u"45"_s, u"90"_s, u"-270"_s,
+    u"1e-300"_s, u"1e300"_s, u"-1e300"_s, u"1e308"_s, u"-1e308"_s, u"1e309"_s, u"1e4933"_s,
+    u"36000000"_s, u"1e20"_s, u"-7.5e10"_s, u"123456.789"_s, u" 1 "_s, u"."_s, u"２"_s, u"－３"_s,
+    u"abc"_s, u""_s, u"1..2"_s, u"e5"_s, u"1e"_s, u"--1"_s,
+};
+
+const QSet<QString> KnownMessages = {
+    u"範囲チェックエラー"_s, u"整数のオーバーフロー"_s, u"浮動小数点数のオーバーフロー"_s,
+    u"不正な浮動小数点数演算命令"_s, u"数値を入れてください"_s,
+};
+
+class TSequence {
+public:
+    explicit TSequence(quint64 seed) : Rng(seed) {}
+
+    // Runs the events; returns an empty text or what went wrong.
+    QString Run(int events)
+    {
+        TModalAnswerer answerer({}, 0);
+        answerer.Fallback = [this](QWidget* w) { answer(w); };
+        int lastCount = FormAffine->PointCount;
+        for (int e = 0; e < events; ++e) {
+            const bool cleared = step();
+            for (const TSeenModal& s : answerer.Seen)
+                if (s.Kind == u"message"_s && !KnownMessages.contains(s.Text))
+                    return u"event %1 (%2): unexpected message %3"_s.arg(e).arg(Last, s.Text);
+            answerer.Seen.clear();
+            const QString broken = invariants(lastCount, cleared);
+            if (!broken.isEmpty())
+                return u"event %1 (%2): %3"_s.arg(e).arg(Last, broken);
+            lastCount = FormAffine->PointCount;
+        }
+        return {};
+    }
+
+    QString Last; // the event just done, for the report
+
+private:
+    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(Rng); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(Rng); }
+
+    QPoint position()
+    {
+        if (chance(0.15))
+            return QPoint(uniform(-5000, 5000), uniform(-5000, 5000));
+        return QPoint(uniform(0, FormAffine->ViewMoto->width() - 1), uniform(0, FormAffine->ViewMoto->height() - 1));
+    }
+
+    void mouse(QEvent::Type type, QPoint at, bool shift)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent ev(type, QPointF(at), FormAffine->ViewMoto->mapToGlobal(QPointF(at)), button, held,
+                       shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::sendEvent(FormAffine->ViewMoto, &ev);
+    }
+
+    void answer(QWidget* w)
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            box->button(QMessageBox::Ok)->click();
+            return;
+        }
+        auto* d = dynamic_cast<TFormInquire*>(w);
+        if (!d) {
+            w->close();
+            return;
+        }
+        if (chance(0.2)) {
+            (chance(0.5) ? d->ButtonCancel->click() : (void)d->close());
+            return;
+        }
+        for (QLineEdit* e : {d->Edit1, d->Edit2, d->Edit3, d->Edit4})
+            if (chance(0.8))
+                e->setText(Numbers[uniform(0, Numbers.size() - 1)]);
+        d->ButtonOk->click();
+    }
+
+    // One user action; returns whether it clears the figure.
+    bool step()
+    {
+        TFormAffine& f = *FormAffine;
+        const int kind = uniform(0, 99);
+        if (kind < 45) {
+            const int m = uniform(0, 2);
+            const QPoint at = position();
+            const bool shift = chance(0.3);
+            if (m == 0) {
+                Last = u"press"_s;
+                mouse(QEvent::MouseButtonPress, QPoint(std::clamp(at.x(), 0, f.ViewMoto->width() - 1),
+                                                        std::clamp(at.y(), 0, f.ViewMoto->height() - 1)), shift);
+            } else if (m == 1) {
+                Last = u"move"_s;
+                mouse(QEvent::MouseMove, at, shift);
+            } else {
+                Last = u"release"_s;
+                mouse(QEvent::MouseButtonRelease, at, shift);
+            }
+            return false;
+        }
+        if (kind < 47) {
+            // A long scribble, so the figure store reaches its limit now and then.
+            Last = u"scribble"_s;
+            f.MenuCurve->trigger();
+            mouse(QEvent::MouseButtonPress, QPoint(100, 100), false);
+            for (int i = 0; i < 4000; ++i)
+                mouse(QEvent::MouseMove, QPoint(uniform(0, 399), uniform(0, 282)), false);
+            mouse(QEvent::MouseButtonRelease, QPoint(0, 0), false);
+            return false;
+        }
+        QPushButton* buttons[] = {f.ButtonIdentity, f.ButtonEnlarge, f.ButtonTranslate, f.ButtonRotate,
+                                  f.ButtonSymmetric, f.ButtonMatrix, f.ButtonBack, f.ButtonHenkan1,
+                                  f.ButtonHenkan2, f.ButtonHouji1, f.ButtonHyouji2, f.ButtonClear};
+        QAction* actions[] = {f.MenuIdentity, f.MenuEnlarge, f.MenuRotate, f.MenuSymmetric, f.MenuTranslate,
+                              f.MenuAny, f.Back1, f.MenuClear, f.MenuLine, f.MenuCurve, f.MenuEn,
+                              f.MenuLime, f.MenuGreen};
+        if (kind < 80) {
+            QPushButton* b = buttons[uniform(0, std::size(buttons) - 1)];
+            Last = b->objectName();
+            b->click();
+            return b == f.ButtonClear;
+        }
+        QAction* a = actions[uniform(0, std::size(actions) - 1)];
+        Last = a->objectName();
+        a->trigger();
+        return a == f.MenuClear;
+    }
+
+    static QString boxesOf(const TTransMat& m)
+    {
+        QStringList out;
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 3; ++j)
+                out << QString::fromStdString(FixedText(m.A[i][j]));
+        return out.join(u'|');
+    }
+
+    QString invariants(int lastCount, bool cleared) const
+    {
+        const TFormAffine& f = *FormAffine;
+        for (int n = 1; n <= 2; ++n) {
+            const TComposite& c = f.Composites[n];
+            for (int b = 0; b <= c.Top; ++b) {
+                if (c.Stack[b].Slot != n)
+                    return u"composite %1 entry %2 has slot %3"_s.arg(n).arg(b).arg(c.Stack[b].Slot);
+                for (const auto& row : c.Stack[b].A)
+                    for (double v : row)
+                        if (!std::isfinite(v))
+                            return u"composite %1 entry %2 is not finite"_s.arg(n).arg(b);
+            }
+            const QString expr = QString::fromStdString(InForce(c).Expr);
+            if (expr.count(u'←') != c.Top || !expr.endsWith(u'I'))
+                return u"composite %1 at top %2 reads %3"_s.arg(n).arg(c.Top).arg(expr.left(80));
+            const QLineEdit* strip = n == 1 ? f.EditHenkan1 : f.EditHenkan2;
+            if (strip->text() != expr)
+                return u"strip %1 shows %2"_s.arg(n).arg(strip->text().left(80));
+        }
+        const QString shown = QStringList{f.EditA11->text(), f.EditA12->text(), f.EditA13->text(),
+                                          f.EditA21->text(), f.EditA22->text(), f.EditA23->text()}.join(u'|');
+        if (shown != boxesOf(InForce(f.Composites[f.Current])))
+            return u"the formula shows %1"_s.arg(shown);
+        if (f.PointCount > MaxPoints)
+            return u"%1 points"_s.arg(f.PointCount);
+        if (cleared ? f.PointCount != 3 : f.PointCount < lastCount)
+            return u"the figure went from %1 to %2 points"_s.arg(lastCount).arg(f.PointCount);
+        if (f.Current != 1 && f.Current != 2)
+            return u"current composite %1"_s.arg(f.Current);
+        return {};
+    }
+
+    std::mt19937_64 Rng;
+};
+
+} // namespace
+
+class TestRandom : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SetUpApplication(*qApp); }
+    void sequences();
+};
+
+void TestRandom::sequences()
+{
+    const int sequences = envInt("AFFINEP_SEQUENCES", 200);
+    const int events = envInt("AFFINEP_EVENTS", 500);
+    const quint64 seed = static_cast<quint64>(envInt("AFFINEP_SEED", 20261215));
+    QStringList failures;
+    for (int i = 0; i < sequences; ++i) {
+        FormAffine = new TFormAffine;
+        Guarded([] { FormAffine->FormCreate(); });
+        FormInquire = new TFormInquire(FormAffine);
+        FormAffine->FrameWait = [](int) {};
+        FormAffine->show();
+        TSequence s(seed + i);
+        const QString failure = s.Run(events);
+        if (!failure.isEmpty()) {
+            failures << u"seed %1: %2"_s.arg(seed + i).arg(failure);
+            qWarning().noquote() << failures.last();
+        }
+        delete FormAffine;
+        FormAffine = nullptr;
+        FormInquire = nullptr;
+    }
+    qInfo().noquote() << u"%1 sequences of %2 events from seed %3: %4 failed"_s.arg(sequences).arg(events).arg(seed).arg(
+        failures.size());
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+}
+
+QTEST_MAIN(TestRandom)
+#include "tst_random.moc"
