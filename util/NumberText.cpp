@@ -14,33 +14,40 @@ namespace {
 
 std::string separatorSetting = ".";
 
-// One code point of UTF-8 text; returns false on a malformed sequence.
+// One code point of UTF-8 text; returns false on a malformed sequence
+// (overlong forms, surrogates and values beyond U+10FFFF included).
 bool nextCodePoint(const std::string& s, size_t& i, char32_t& cp)
 {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char b0 = byte(i);
     int extra = 0;
+    char32_t least = 0;
     if (b0 < 0x80) {
         cp = b0;
     } else if ((b0 & 0xE0) == 0xC0) {
         cp = b0 & 0x1F;
         extra = 1;
+        least = 0x80;
     } else if ((b0 & 0xF0) == 0xE0) {
         cp = b0 & 0x0F;
         extra = 2;
+        least = 0x800;
     } else if ((b0 & 0xF8) == 0xF0) {
         cp = b0 & 0x07;
         extra = 3;
+        least = 0x10000;
     } else {
         return false;
     }
-    if (i + extra >= s.size() && extra > 0)
+    if (extra > 0 && i + extra >= s.size())
         return false;
     for (int k = 1; k <= extra; ++k) {
         if ((byte(i + k) & 0xC0) != 0x80)
             return false;
         cp = (cp << 6) | (byte(i + k) & 0x3F);
     }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return false;
     i += 1 + extra;
     return true;
 }
@@ -54,13 +61,16 @@ char32_t firstCodePoint(const std::string& s)
     return cp;
 }
 
-// What an input method types, folded to the ASCII the grammar speaks. The
-// separator becomes '\x01' so that a '.' that is not the user's separator
-// stays foreign.
+// Stands for the user's separator after folding: outside Unicode, so no
+// character typed can be mistaken for it, and a '.' that is not the user's
+// separator stays foreign.
+constexpr char32_t Separator = 0x110000;
+
+// What an input method types, folded to the ASCII the grammar speaks.
 char32_t fold(char32_t cp, char32_t separator)
 {
     if (cp == separator)
-        return 1;
+        return Separator;
     if (cp >= 0xFF10 && cp <= 0xFF19)
         return U'0' + (cp - 0xFF10);
     switch (cp) {
@@ -74,7 +84,7 @@ char32_t fold(char32_t cp, char32_t separator)
     }
     // A full-width full stop or comma counts where its narrow form is the separator.
     if ((cp == 0xFF0E && separator == U'.') || (cp == 0xFF0C && separator == U','))
-        return 1;
+        return Separator;
     return cp;
 }
 
@@ -184,7 +194,7 @@ double ReadNumber(const std::string& text)
         if (isDigit(in[i])) {
             (seenSeparator ? fracPart : intPart) += static_cast<char>(in[i]);
             mantissa = true;
-        } else if (in[i] == 1 && !seenSeparator) {
+        } else if (in[i] == Separator && !seenSeparator) {
             seenSeparator = true;
             mantissa = true;
         } else {
@@ -230,7 +240,7 @@ double ReadNumber(const std::string& text)
         throw EConvertError(text);
     if (std::fabs(wide) > 1.0L)
         throw EOverflow();
-    return static_cast<double>(wide); // underflow: zero or a subnormal
+    return strtod_l(ascii.c_str(), nullptr, cLocale()); // underflow: zero or a subnormal, correctly rounded
 }
 
 } // namespace affine
