@@ -217,6 +217,11 @@ void TestUtil::readNumberRefused_data()
                                                                    << ConvertError;
     QTest::newRow("malformed UTF-8") << QByteArray("1\xff") << dot << ConvertError;
     QTest::newRow("truncated UTF-8") << QByteArray("1\xef\xbc") << dot << ConvertError;
+    // No typed character may stand in for the separator.
+    QTest::newRow("control character between digits") << QByteArray("1\x01" "5") << dot << ConvertError;
+    QTest::newRow("overlong full stop") << QByteArray("1\xc0\xae" "5") << dot << ConvertError;
+    QTest::newRow("beyond U+10FFFF") << QByteArray("1\xf4\x90\x80\x80" "5") << dot << ConvertError;
+    QTest::newRow("surrogate") << QByteArray("1\xed\xa0\x80") << dot << ConvertError;
 
     // Beyond the double range: the overflow error while the 80-bit type holds it,
     // the conversion error beyond that.
