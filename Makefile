@@ -5,7 +5,7 @@ ASAN    ?= build-asan
 JOBS    ?= $(shell nproc)
 GEN     = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench soak fuzz clean
 
 all: build
 
@@ -31,6 +31,22 @@ bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DAFFINEP_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target affinep_bench_all
 	@bench/run-bench build-bench
+
+# make soak  the random event sequences at length: SEQUENCES × EVENTS from SEED
+SEQUENCES ?= 10000
+EVENTS    ?= 1000
+SEED      ?= 1
+soak: build
+	@QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD)/xdg-runtime \
+	  AFFINEP_SEQUENCES=$(SEQUENCES) AFFINEP_EVENTS=$(EVENTS) AFFINEP_SEED=$(SEED) \
+	  $(BUILD)/tests/forms/tst_random -silent 2>&1 | grep -v propagateSizeHints
+
+# make fuzz  the number reader under libFuzzer for FUZZ_SECONDS, on a copy of its corpus
+FUZZ_SECONDS ?= 600
+fuzz: build
+	@mkdir -p $(BUILD)/fuzz-corpus && cp -n tests/fuzz/corpus/* $(BUILD)/fuzz-corpus/
+	@$(BUILD)/tests/fuzz/fuzz_number_reader -max_total_time=$(FUZZ_SECONDS) -max_len=128 \
+	  -print_final_stats=1 $(BUILD)/fuzz-corpus
 
 clean:
 	rm -rf $(BUILD) $(ASAN) build-bench
