@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 using namespace affine;
@@ -235,14 +236,15 @@ void TestRandom::sequences()
         const QString failure = s.Run(events);
         if (!failure.isEmpty()) {
             failures << u"seed %1: %2"_s.arg(seed + i).arg(failure);
-            qWarning().noquote() << failures.last();
+            std::fprintf(stderr, "FAILED %s\n", qPrintable(failures.last()));
         }
         delete FormAffine;
         FormAffine = nullptr;
         FormInquire = nullptr;
     }
-    qInfo().noquote() << u"%1 sequences of %2 events from seed %3: %4 failed"_s.arg(sequences).arg(events).arg(seed).arg(
-        failures.size());
+    std::fprintf(stderr, "%d sequences of %d events, seeds %llu..%llu: %lld failed\n", sequences, events,
+                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed + sequences - 1),
+                 static_cast<long long>(failures.size()));
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
 }
 
