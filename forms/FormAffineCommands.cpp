@@ -111,16 +111,28 @@ void TFormAffine::SetFormulaColor(std::uint32_t rgb)
     }
 }
 
+namespace {
+
+// A text too long for its box shows its beginning: the integer part of a
+// number, the newest term of an expression.
+void showText(QLineEdit* box, const std::string& text)
+{
+    box->setText(QString::fromStdString(text));
+    box->setCursorPosition(0);
+}
+
+} // namespace
+
 void TFormAffine::ShowMatrix(const TTransMat& M)
 {
     QLineEdit* boxes[2][3] = {{EditA11, EditA12, EditA13}, {EditA21, EditA22, EditA23}};
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 3; ++j)
-            boxes[i][j]->setText(QString::fromStdString(FixedText(M.A[i][j])));
+            showText(boxes[i][j], FixedText(M.A[i][j]));
     if (M.Slot == 1)
-        EditHenkan1->setText(QString::fromStdString(M.Expr));
+        showText(EditHenkan1, M.Expr);
     else if (M.Slot == 2)
-        EditHenkan2->setText(QString::fromStdString(M.Expr));
+        showText(EditHenkan2, M.Expr);
     RedrawSaki(*this);
 }
 

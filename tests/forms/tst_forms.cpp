@@ -609,6 +609,7 @@ void TestForms::pointOutOfRangeShowsError()
     QCOMPARE(MessagesOf(seen), QStringList{u"範囲チェックエラー"_s});
     QCOMPARE(f.Composites[1].Top, 1);
     QCOMPARE(Boxes()[0], u"1000000000.000"_s);
+    QCOMPARE(f.EditA11->cursorPosition(), 0); // too long for the box: its beginning shows
     QCOMPARE(f.EditHenkan1->text(), u"E(1000000000)←I"_s);
     // Back to a drawable entry, everything draws again.
     const auto back = Answered([&f] { f.ButtonBack->click(); });
