@@ -50,3 +50,10 @@ fuzz: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN) build-bench
+
+# make package  builds, then leaves $(BUILD)/affinep_<version>-1_<arch>.deb
+.PHONY: package
+package: build
+	@rm -f $(BUILD)/affinep_*.deb
+	@cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/affinep_*.deb

@@ -1,0 +1,168 @@
+# Builds the .deb from the build tree, unpacks it as dpkg would lay it out and
+# starts the unpacked program on the offscreen platform.
+#   cmake -D CPACK=... -D CPACK_CONFIG=.../CPackConfig.cmake -D WORK_DIR=...
+#         -D VERSION=<project version> -P PackageAndRun.cmake
+foreach(var CPACK CPACK_CONFIG WORK_DIR VERSION)
+    if(NOT DEFINED ${var})
+        message(FATAL_ERROR "${var} is not set")
+    endif()
+endforeach()
+
+find_program(DPKG_DEB dpkg-deb)
+find_program(TIMEOUT timeout)
+if(NOT DPKG_DEB OR NOT TIMEOUT)
+    message(FATAL_ERROR "dpkg-deb and timeout are needed (run tools/install-deps)")
+endif()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+set(out_dir ${WORK_DIR}/out)
+set(root ${WORK_DIR}/root)
+set(home ${WORK_DIR}/home)
+file(MAKE_DIRECTORY ${out_dir} ${root} ${home}/runtime)
+file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
+# --- build -----------------------------------------------------------------
+execute_process(COMMAND ${CPACK} -G DEB --config ${CPACK_CONFIG} -B ${out_dir}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cpack failed (${rc}):\n${log}")
+endif()
+file(GLOB debs ${out_dir}/affinep_*.deb)
+list(LENGTH debs count)
+if(NOT count EQUAL 1)
+    message(FATAL_ERROR "expected one affinep_*.deb in ${out_dir}, found ${count}:\n${log}")
+endif()
+set(deb ${debs})
+message(STATUS "package: ${deb}")
+
+# --- control fields --------------------------------------------------------
+function(control_field field outvar)
+    execute_process(COMMAND ${DPKG_DEB} --field ${deb} ${field}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE value ERROR_VARIABLE err
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "dpkg-deb --field ${field}: ${err}")
+    endif()
+    set(${outvar} "${value}" PARENT_SCOPE)
+endfunction()
+
+set(faults "")
+control_field(Package package)
+control_field(Version version)
+control_field(Section section)
+control_field(Architecture arch)
+control_field(Depends depends)
+message(STATUS "Depends: ${depends}")
+if(NOT package STREQUAL "affinep")
+    string(APPEND faults "Package is '${package}'\n")
+endif()
+if(NOT version MATCHES "^${VERSION}(-|$)")
+    string(APPEND faults "Version '${version}' is not the project version ${VERSION}\n")
+endif()
+if(NOT section STREQUAL "education")
+    string(APPEND faults "Section is '${section}'\n")
+endif()
+if(arch STREQUAL "" OR arch STREQUAL "all")
+    string(APPEND faults "Architecture '${arch}' for a compiled program\n")
+endif()
+
+# The libraries carry a version bound only when dpkg-shlibdeps named them,
+# which tells its result from a hand-written list.
+foreach(lib libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6)
+    string(REPLACE "+" "\\+" lib_re "${lib}")
+    if(NOT depends MATCHES "(^|, *)${lib_re} \\(>= [^)]+\\)")
+        string(APPEND faults "Depends lacks ${lib} with a version from dpkg-shlibdeps\n")
+    endif()
+endforeach()
+foreach(data fonts-ipafont-gothic fonts-ipafont-mincho fonts-urw-base35 qt6-translations-l10n)
+    if(NOT depends MATCHES "(^|, *)${data}(,|$| )")
+        string(APPEND faults "Depends lacks ${data}\n")
+    endif()
+endforeach()
+
+# --- contents --------------------------------------------------------------
+execute_process(COMMAND ${DPKG_DEB} -x ${deb} ${root} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "dpkg-deb -x failed: ${err}")
+endif()
+
+set(app_id org.example.affinep)
+set(program ${root}/usr/bin/affinep)
+foreach(f usr/bin/affinep
+          usr/share/applications/${app_id}.desktop
+          usr/share/metainfo/${app_id}.metainfo.xml
+          usr/share/icons/hicolor/scalable/apps/${app_id}.svg
+          usr/share/doc/affinep/copyright)
+    if(NOT EXISTS ${root}/${f})
+        string(APPEND faults "missing /${f}\n")
+    endif()
+endforeach()
+
+# A PNG's width and height are the two big-endian words after the IHDR tag.
+foreach(size 48 256)
+    set(png ${root}/usr/share/icons/hicolor/${size}x${size}/apps/${app_id}.png)
+    if(NOT EXISTS ${png})
+        string(APPEND faults "missing the ${size} px icon\n")
+        continue()
+    endif()
+    file(READ ${png} header LIMIT 24 HEX)
+    math(EXPR expect "${size}" OUTPUT_FORMAT HEXADECIMAL)
+    string(SUBSTRING "${expect}" 2 -1 expect)
+    string(LENGTH "${expect}" len)
+    while(len LESS 8)
+        string(PREPEND expect 0)
+        math(EXPR len "${len} + 1")
+    endwhile()
+    if(NOT header MATCHES "^89504e470d0a1a0a0000000d49484452${expect}${expect}$")
+        string(APPEND faults "the ${size} px icon is not a ${size}x${size} PNG (${header})\n")
+    endif()
+endforeach()
+
+set(metainfo ${root}/usr/share/metainfo/${app_id}.metainfo.xml)
+if(EXISTS ${metainfo})
+    file(READ ${metainfo} text)
+    if(NOT text MATCHES "<release version=\"([^\"]+)\"")
+        string(APPEND faults "the metainfo names no release\n")
+    elseif(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+        string(APPEND faults "the newest release in the metainfo is ${CMAKE_MATCH_1}, "
+                             "the project is ${VERSION}\n")
+    endif()
+endif()
+
+# Whether the metainfo, the desktop entry and the icon find each other where
+# the package puts them.
+find_program(APPSTREAMCLI appstreamcli)
+if(APPSTREAMCLI)
+    execute_process(COMMAND ${APPSTREAMCLI} validate-tree --no-net --pedantic ${root}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
+    if(NOT rc EQUAL 0 OR log MATCHES "pedantic:|infos:|warnings:|errors:")
+        string(APPEND faults "appstreamcli validate-tree:\n${log}\n")
+    endif()
+else()
+    string(APPEND faults "appstreamcli is missing (run tools/install-deps)\n")
+endif()
+
+if(NOT faults STREQUAL "")
+    message(FATAL_ERROR "the package is wrong:\n${faults}")
+endif()
+
+# --- start -----------------------------------------------------------------
+# Still running when timeout ends it (124) means it came up and sat in its
+# event loop; anything else is a crash, a missing library or an early exit.
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env
+        QT_QPA_PLATFORM=offscreen
+        HOME=${home}
+        XDG_RUNTIME_DIR=${home}/runtime
+        XDG_CONFIG_HOME=${home}/config
+        XDG_CACHE_HOME=${home}/cache
+        ${TIMEOUT} --kill-after=5 4 ${program}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 124)
+    message(FATAL_ERROR "the unpacked affinep ended by itself (${rc}) instead of "
+                        "running until stopped\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+if(NOT err STREQUAL "")
+    message(STATUS "affinep said:\n${err}")
+endif()
+message(STATUS "the unpacked affinep ran until stopped")
