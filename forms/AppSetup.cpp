@@ -15,6 +15,8 @@ namespace affine {
 void SetUpApplication(QApplication& app)
 {
     app.setApplicationName(u"AffineP"_s);
+    // Lets a desktop match the window to its menu entry.
+    QGuiApplication::setDesktopFileName(u"org.example.affinep"_s);
     InstallFontSubstitutions();
 
     // Standard buttons read in Japanese whatever the user's locale.
