@@ -19,6 +19,35 @@ std::int64_t minorStep(std::int64_t i, std::int64_t minor, std::int64_t major)
     return static_cast<std::int64_t>(num / (static_cast<__int128>(2) * major));
 }
 
+// A line whose pen stays on the surface all along: no clipping, the pixel
+// pointer stepped directly. The same pixels as the general path below.
+template <bool NotXor>
+void lineInside(QRgb* bits, qsizetype stride, int x0, int y0, int x1, int y1, int lo, int hi, std::uint32_t color)
+{
+    const int dx = x1 - x0, dy = y1 - y0;
+    const int adx = std::abs(dx), ady = std::abs(dy);
+    const bool xMajor = adx >= ady;
+    const std::int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    const qsizetype stepX = dx < 0 ? -1 : 1, stepY = dy < 0 ? -stride : stride;
+    const qsizetype alongMajor = xMajor ? stepX : stepY, alongMinor = xMajor ? stepY : stepX;
+    const qsizetype across = xMajor ? stride : 1;
+    const QRgb ink = 0xFF000000u | (color & 0xFFFFFFu);
+    QRgb* p = bits + y0 * stride + x0;
+    std::int64_t rest = major;
+    for (std::int64_t i = 0; i < major; ++i) {
+        for (int o = lo; o <= hi; ++o) {
+            QRgb& q = p[o * across];
+            q = NotXor ? 0xFF000000u | (~(color ^ q) & 0xFFFFFFu) : ink;
+        }
+        p += alongMajor;
+        rest += 2 * minor;
+        if (rest >= 2 * major) {
+            rest -= 2 * major;
+            p += alongMinor;
+        }
+    }
+}
+
 } // namespace
 
 void TCanvas::CreateSurface(int Width, int Height)
@@ -26,6 +55,7 @@ void TCanvas::CreateSurface(int Width, int Height)
     Image = QImage(std::max(Width, 0), std::max(Height, 0), QImage::Format_RGB32);
     Image.fill(0xFFFFFFFFu);
     Created = true;
+    HandedOut = true;
 }
 
 std::uint32_t TCanvas::Pixel(int X, int Y) const
@@ -37,29 +67,34 @@ std::uint32_t TCanvas::Pixel(int X, int Y) const
 
 void TCanvas::begin()
 {
-    // One detach per operation, not one per pixel: a copy of the surface held
-    // elsewhere (a view, a test) is unshared here once.
-    Bits = Image.bits();
-    Stride = Image.bytesPerLine();
+    // Asking the image for its bits unshares it from any copy made since it
+    // was handed out; between operations nobody else can have taken one.
+    if (!HandedOut)
+        return;
+    Bits = reinterpret_cast<QRgb*>(Image.bits());
+    Stride = Image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    W = Image.width();
+    H = Image.height();
+    HandedOut = false;
 }
 
 void TCanvas::plot(std::int64_t X, std::int64_t Y, std::uint32_t color)
 {
-    if (X < 0 || Y < 0 || X >= Image.width() || Y >= Image.height())
+    if (X < 0 || Y < 0 || X >= W || Y >= H)
         return;
-    QRgb* p = reinterpret_cast<QRgb*>(Bits + Y * Stride) + X;
+    QRgb* p = Bits + Y * Stride + X;
     *p = 0xFF000000u | ((Pen.Mode == pmNotXor ? ~(color ^ *p) : color) & 0xFFFFFFu);
 }
 
 void TCanvas::span(std::int64_t Y, std::int64_t X0, std::int64_t X1, std::uint32_t color)
 {
-    if (Y < 0 || Y >= Image.height())
+    if (Y < 0 || Y >= H)
         return;
     X0 = std::max<std::int64_t>(X0, 0);
-    X1 = std::min<std::int64_t>(X1, Image.width());
+    X1 = std::min<std::int64_t>(X1, W);
     if (X0 >= X1)
         return;
-    QRgb* row = reinterpret_cast<QRgb*>(Bits + Y * Stride);
+    QRgb* row = Bits + Y * Stride;
     if (Pen.Mode == pmNotXor) {
         for (std::int64_t x = X0; x < X1; ++x)
             row[x] = 0xFF000000u | (~(color ^ row[x]) & 0xFFFFFFu);
@@ -83,6 +118,20 @@ void TCanvas::LineTo(std::int64_t X, std::int64_t Y)
         return;
     begin();
 
+    const int lo = lowOffset(Pen.Width), hi = highOffset(Pen.Width);
+    const auto inside = [&](std::int64_t x, std::int64_t y) {
+        return x + lo >= 0 && y + lo >= 0 && x + hi < W && y + hi < H;
+    };
+    if (inside(x0, y0) && inside(X, Y)) {
+        const int ax = static_cast<int>(x0), ay = static_cast<int>(y0), bx = static_cast<int>(X),
+                  by = static_cast<int>(Y);
+        if (Pen.Mode == pmNotXor)
+            lineInside<true>(Bits, Stride, ax, ay, bx, by, lo, hi, Pen.Color);
+        else
+            lineInside<false>(Bits, Stride, ax, ay, bx, by, lo, hi, Pen.Color);
+        return;
+    }
+
     const std::int64_t dx = X - x0, dy = Y - y0;
     const std::int64_t adx = std::llabs(dx), ady = std::llabs(dy);
     const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
@@ -90,8 +139,7 @@ void TCanvas::LineTo(std::int64_t X, std::int64_t Y)
     const std::int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
     const std::int64_t start = xMajor ? x0 : y0;
     const int dir = xMajor ? sx : sy;
-    const std::int64_t limit = xMajor ? Image.width() : Image.height();
-    const int lo = lowOffset(Pen.Width), hi = highOffset(Pen.Width);
+    const std::int64_t limit = xMajor ? W : H;
 
     // Steps 0 .. major-1 (the end pixel is left out); only those whose major
     // coordinate lies on the surface are visited.
@@ -141,7 +189,7 @@ void TCanvas::Rectangle(std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::
         std::swap(Y1, Y2);
     const std::int64_t w = std::max(Pen.Width, 1);
     const std::int64_t top = std::max<std::int64_t>(Y1, 0);
-    const std::int64_t bottom = std::min<std::int64_t>(Y2, Image.height());
+    const std::int64_t bottom = std::min<std::int64_t>(Y2, H);
     for (std::int64_t y = top; y < bottom; ++y) {
         if (y < Y1 + w || y >= Y2 - w) {
             span(y, X1, X2, Pen.Color);
@@ -180,7 +228,7 @@ void TCanvas::Ellipse(std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::in
             x1 = x0;
     };
     const std::int64_t top = std::max<std::int64_t>(Y1, 0);
-    const std::int64_t bottom = std::min<std::int64_t>(Y2, Image.height());
+    const std::int64_t bottom = std::min<std::int64_t>(Y2, H);
     for (std::int64_t y = top; y < bottom; ++y) {
         const double dy = y + 0.5 - cy;
         const double ty = 1.0 - (dy * dy) / (b * b);

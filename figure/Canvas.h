@@ -45,7 +45,13 @@ public:
     // The surface exists from the first use of the canvas on.
     bool HasSurface() const { return Created; }
     void CreateSurface(int Width, int Height);
-    const QImage& Surface() const { return Image; }
+    // The image as drawn so far, for showing it. A copy taken of it is
+    // unshared again by the next drawing operation, never written through.
+    const QImage& Surface() const
+    {
+        HandedOut = true;
+        return Image;
+    }
     // 0xRRGGBB of one pixel; for tests and the view.
     std::uint32_t Pixel(int X, int Y) const;
 
@@ -56,8 +62,11 @@ private:
 
     QImage Image;
     bool Created = false;
-    uchar* Bits = nullptr; // valid during one operation
-    qsizetype Stride = 0;
+    // The pixel buffer, held between operations until the image is handed out.
+    mutable bool HandedOut = true;
+    QRgb* Bits = nullptr;
+    qsizetype Stride = 0; // in pixels
+    int W = 0, H = 0;
     std::int64_t PosX = 0, PosY = 0;
 };
 

@@ -54,13 +54,21 @@ void DrawFigure(TAffineState& S, const TTransMat& M, int First, int Last)
     if (Last < First)
         return;
     TCanvas& c = S.ImageSaki.Canvas();
+    // The composite's two colours, looked up once; anything else (a bad slot
+    // or kind) goes through the checked lookup and its error.
+    const bool knownSlot = M.Slot == 1 || M.Slot == 2;
+    const std::uint32_t bright = knownSlot ? PenColors[M.Slot][1] : 0;
+    const std::uint32_t dark = knownSlot ? PenColors[M.Slot][2] : 0;
     for (int i = First; i <= Last; ++i) {
         const TFigPoint& p = S.Points[i];
         const auto [x, y] = MapPoint(M, p.X, p.Y);
         if (p.Kind == PenUp) {
             c.MoveTo(S.PixelX(x), S.PixelY(y));
         } else {
-            c.Pen.Color = PenColor(M.Slot, p.Kind);
+            c.Pen.Color = !knownSlot ? PenColor(M.Slot, p.Kind)
+                : p.Kind == 1        ? bright
+                : p.Kind == 2        ? dark
+                                     : PenColor(M.Slot, p.Kind);
             c.LineTo(S.PixelX(x), S.PixelY(y));
         }
     }

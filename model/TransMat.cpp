@@ -91,9 +91,7 @@ void ApplyMatrix(TTransMat& M, double a, double b, double c, double d)
 
 void CopyTransMat(TTransMat& Dst, const TTransMat& Src) { Dst = Src; }
 
-namespace {
-
-std::int32_t roundToInt32(double v)
+std::int32_t RoundToInt32(double v)
 {
     // Far beyond what a 64-bit integer can hold (or not a number): the
     // invalid-operation error, as a rounding to 64 bits would raise it.
@@ -104,16 +102,6 @@ std::int32_t roundToInt32(double v)
     if (r < -2147483648.0 || r > 2147483647.0)
         throw ERangeError();
     return static_cast<std::int32_t>(r);
-}
-
-} // namespace
-
-std::pair<std::int32_t, std::int32_t> MapPoint(const TTransMat& M, std::int32_t x, std::int32_t y)
-{
-    const double px = x, py = y;
-    const double mx = px * M.A[0][0] + py * M.A[0][1] + M.A[0][2] * UnitPixels;
-    const double my = px * M.A[1][0] + py * M.A[1][1] + M.A[1][2] * UnitPixels;
-    return {roundToInt32(mx), roundToInt32(my)};
 }
 
 } // namespace affine

@@ -39,6 +39,21 @@ void CopyTransMat(TTransMat& Dst, const TTransMat& Src);
 // pixels from the origin, rounded to nearest with ties to even. Throws
 // ERangeError when a result does not fit 32 bits, EInvalidOp when it lies far
 // beyond the 64-bit integer range or is not a number.
-std::pair<std::int32_t, std::int32_t> MapPoint(const TTransMat& M, std::int32_t x, std::int32_t y);
+// The checked rounding of MapPoint, for results that may not fit.
+std::int32_t RoundToInt32(double v);
+
+inline std::pair<std::int32_t, std::int32_t> MapPoint(const TTransMat& M, std::int32_t x, std::int32_t y)
+{
+    const double px = x, py = y;
+    const double mx = px * M.A[0][0] + py * M.A[0][1] + M.A[0][2] * UnitPixels;
+    const double my = px * M.A[1][0] + py * M.A[1][1] + M.A[1][2] * UnitPixels;
+    // Well inside 32 bits, adding and taking away 1.5·2^52 rounds to nearest
+    // with ties to even (the current rounding mode) without a library call.
+    constexpr double safe = 2147483647.0 - 1.0, magic = 6755399441055744.0;
+    if (mx > -safe && mx < safe && my > -safe && my < safe) {
+        return {static_cast<std::int32_t>((mx + magic) - magic), static_cast<std::int32_t>((my + magic) - magic)};
+    }
+    return {RoundToInt32(mx), RoundToInt32(my)};
+}
 
 } // namespace affine

@@ -162,6 +162,7 @@ class TestFigure : public QObject {
 
 private slots:
     // Canvas
+    void lineMatchesTheClosedForm();
     void lineLeavesOutTheEndPixel_data();
     void lineLeavesOutTheEndPixel();
     void notXorChangesEachPixelOnceAndTwiceRestores_data();
@@ -268,6 +269,46 @@ void TestFigure::lineLeavesOutTheEndPixel()
         QVERIFY(std::abs(across) <= 1);
     }
     QCOMPARE(c.Pixel(x1, y1), White);
+}
+
+// Lines well inside the surface take a fast path, lines that touch an edge the
+// clipping one: both must set exactly the pixels of step i of the major axis,
+// offset floor((2·i·minor + major) / (2·major)) along the minor one, widened
+// across the line, the end step left out.
+void TestFigure::lineMatchesTheClosedForm()
+{
+    constexpr int size = 40;
+    std::mt19937 rng(77);
+    std::uniform_int_distribution<int> coordinate(-6, size + 5);
+    for (int n = 0; n < 600; ++n) {
+        const int x0 = coordinate(rng), y0 = coordinate(rng), x1 = coordinate(rng), y1 = coordinate(rng);
+        const int width = 1 + n % 3;
+        TCanvas c;
+        c.CreateSurface(size, size);
+        c.Pen = TPen{0x000000, width, pmCopy};
+        c.MoveTo(x0, y0);
+        c.LineTo(x1, y1);
+
+        QImage expected(size, size, QImage::Format_RGB32);
+        expected.fill(0xFFFFFFFFu);
+        const int dx = x1 - x0, dy = y1 - y0, adx = std::abs(dx), ady = std::abs(dy);
+        const bool xMajor = adx >= ady;
+        const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+        const int lo = -(width / 2), hi = (width - 1) / 2;
+        for (int i = 0; i < major; ++i) {
+            const int m = (2 * i * minor + major) / (2 * major);
+            const int x = xMajor ? x0 + (dx < 0 ? -i : i) : x0 + (dx < 0 ? -m : m);
+            const int y = xMajor ? y0 + (dy < 0 ? -m : m) : y0 + (dy < 0 ? -i : i);
+            for (int o = lo; o <= hi; ++o) {
+                const int px = xMajor ? x : x + o, py = xMajor ? y + o : y;
+                if (px >= 0 && py >= 0 && px < size && py < size)
+                    expected.setPixel(px, py, 0xFF000000u);
+            }
+        }
+        const QString diff = difference(c.Surface(), expected);
+        QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("(%1, %2) to (%3, %4) width %5: %6")
+                                                .arg(x0).arg(y0).arg(x1).arg(y1).arg(width).arg(diff)));
+    }
 }
 
 void TestFigure::notXorChangesEachPixelOnceAndTwiceRestores_data()
