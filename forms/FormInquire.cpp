@@ -30,7 +30,7 @@ namespace {
 // The client area as designed (the outer 487 × 352 less the frame).
 constexpr QSize DesignedClient(471, 314);
 
-QTextEdit* makeMemo(QWidget* parent, int mode, const QString& name)
+QTextEdit* makeMemo(QWidget* parent, const QString& name)
 {
     auto* memo = new QTextEdit(parent);
     memo->setObjectName(name);
@@ -41,15 +41,6 @@ QTextEdit* makeMemo(QWidget* parent, int mode, const QString& name)
     memo->setAcceptRichText(false);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memo->setPlainText(ExplanationLines(mode).join(u'\n'));
-    // Lines one character high, as the explanation is laid out for: the box
-    // characters of the brackets join up and all lines fit the box.
-    memo->document()->setDocumentMargin(0);
-    QTextCursor all(memo->document());
-    all.select(QTextCursor::Document);
-    QTextBlockFormat lines;
-    lines.setLineHeight(16, QTextBlockFormat::FixedHeight);
-    all.mergeBlockFormat(lines);
     memo->hide();
     TDocking::On(parent, DesignedClient)->Add(memo, QRect(0, 0, 471, 202), alClient);
     return memo;
@@ -73,6 +64,23 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     return b;
 }
 
+// The explanation is laid out when its memo is first shown, not at start-up,
+// where it would only delay the main window.
+void fillMemo(QTextEdit* memo, int mode)
+{
+    if (!memo->document()->isEmpty())
+        return;
+    memo->setPlainText(ExplanationLines(mode).join(u'\n'));
+    // Lines one character high, as the explanation is laid out for: the box
+    // characters of the brackets join up and all lines fit the box.
+    memo->document()->setDocumentMargin(0);
+    QTextCursor all(memo->document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat lines;
+    lines.setLineHeight(16, QTextBlockFormat::FixedHeight);
+    all.mergeBlockFormat(lines);
+}
+
 } // namespace
 
 TFormInquire::TFormInquire(QWidget* parent) : QDialog(parent)
@@ -82,11 +90,11 @@ TFormInquire::TFormInquire(QWidget* parent) : QDialog(parent)
     setFont(DesignFont(FacePGothic, 12));
     resize(DesignedClient);
 
-    MemoEnlarge = makeMemo(this, 1, u"MemoEnlarge"_s);
-    MemoRotate = makeMemo(this, 2, u"MemoRotate"_s);
-    MemoTranslate = makeMemo(this, 3, u"MemoTranslate"_s);
-    MemoSymmetric = makeMemo(this, 4, u"MemoSymmetric"_s);
-    MemoAny = makeMemo(this, 5, u"MemoAny"_s);
+    MemoEnlarge = makeMemo(this, u"MemoEnlarge"_s);
+    MemoRotate = makeMemo(this, u"MemoRotate"_s);
+    MemoTranslate = makeMemo(this, u"MemoTranslate"_s);
+    MemoSymmetric = makeMemo(this, u"MemoSymmetric"_s);
+    MemoAny = makeMemo(this, u"MemoAny"_s);
 
     PanelInquire = new TPanel(this, false);
     PanelInquire->setObjectName(u"PanelInquire"_s);
@@ -154,6 +162,7 @@ void TFormInquire::FormPaint()
     Edit4->setVisible(Mode == 5);
     if (QTextEdit* memo = Memo(Mode)) {
         PanelEdit->SetText(Prompt(Mode));
+        fillMemo(memo, Mode);
         memo->show();
     }
 }

@@ -8,6 +8,7 @@
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
+#include "forms/InquireTexts.h"
 #include "forms/Panel.h"
 #include "forms/PromptPanel.h"
 #include "tests/forms/ModalAnswerer.h"
@@ -492,6 +493,7 @@ void TestForms::dialogPerMode()
         QCOMPARE(edits[i]->isVisible(), i < fields);
     for (int m = 1; m <= 5; ++m)
         QCOMPARE(d.Memo(m)->isVisible(), m == mode);
+    QCOMPARE(d.Memo(mode)->toPlainText(), ExplanationLines(mode).join(u'\n'));
     QCOMPARE(d.focusWidget(), d.Edit1);
     QCOMPARE(d.Edit1->selectedText(), d.Edit1->text());
     // Each label stands left of its field, clear of the one before.
