@@ -9,11 +9,11 @@ namespace affine {
 namespace {
 
 // The pen covers these offsets across the line: 1 → {0}, 2 → {-1, 0}, 3 → {-1, 0, 1}.
-int lowOffset(int width) { return -(std::max(width, 1) / 2); }
-int highOffset(int width) { return (std::max(width, 1) - 1) / 2; }
+int LowOffset(int width) { return -(std::max(width, 1) / 2); }
+int HighOffset(int width) { return (std::max(width, 1) - 1) / 2; }
 
 // Rounded division for the minor axis of a line: floor((2·i·minor + major) / (2·major)).
-std::int64_t minorStep(std::int64_t i, std::int64_t minor, std::int64_t major)
+std::int64_t MinorStep(std::int64_t i, std::int64_t minor, std::int64_t major)
 {
     const __int128 num = static_cast<__int128>(2) * i * minor + major;
     return static_cast<std::int64_t>(num / (static_cast<__int128>(2) * major));
@@ -22,7 +22,7 @@ std::int64_t minorStep(std::int64_t i, std::int64_t minor, std::int64_t major)
 // A line whose pen stays on the surface all along: no clipping, the pixel
 // pointer stepped directly. The same pixels as the general path below.
 template <bool NotXor>
-void lineInside(QRgb* bits, qsizetype stride, int x0, int y0, int x1, int y1, int lo, int hi, std::uint32_t color)
+void LineInside(QRgb* bits, qsizetype stride, int x0, int y0, int x1, int y1, int lo, int hi, std::uint32_t color)
 {
     const int dx = x1 - x0, dy = y1 - y0;
     const int adx = std::abs(dx), ady = std::abs(dy);
@@ -65,7 +65,7 @@ std::uint32_t TCanvas::Pixel(int X, int Y) const
     return reinterpret_cast<const QRgb*>(Image.constScanLine(Y))[X] & 0xFFFFFFu;
 }
 
-void TCanvas::begin()
+void TCanvas::Begin()
 {
     // Asking the image for its bits unshares it from any copy made since it
     // was handed out; between operations nobody else can have taken one.
@@ -78,7 +78,7 @@ void TCanvas::begin()
     HandedOut = false;
 }
 
-void TCanvas::plot(std::int64_t X, std::int64_t Y, std::uint32_t color)
+void TCanvas::Plot(std::int64_t X, std::int64_t Y, std::uint32_t color)
 {
     if (X < 0 || Y < 0 || X >= W || Y >= H)
         return;
@@ -86,7 +86,7 @@ void TCanvas::plot(std::int64_t X, std::int64_t Y, std::uint32_t color)
     *p = 0xFF000000u | ((Pen.Mode == pmNotXor ? ~(color ^ *p) : color) & 0xFFFFFFu);
 }
 
-void TCanvas::span(std::int64_t Y, std::int64_t X0, std::int64_t X1, std::uint32_t color)
+void TCanvas::Span(std::int64_t Y, std::int64_t X0, std::int64_t X1, std::uint32_t color)
 {
     if (Y < 0 || Y >= H)
         return;
@@ -116,9 +116,9 @@ void TCanvas::LineTo(std::int64_t X, std::int64_t Y)
     PosY = Y;
     if (!Created || (x0 == X && y0 == Y))
         return;
-    begin();
+    Begin();
 
-    const int lo = lowOffset(Pen.Width), hi = highOffset(Pen.Width);
+    const int lo = LowOffset(Pen.Width), hi = HighOffset(Pen.Width);
     const auto inside = [&](std::int64_t x, std::int64_t y) {
         return x + lo >= 0 && y + lo >= 0 && x + hi < W && y + hi < H;
     };
@@ -126,9 +126,9 @@ void TCanvas::LineTo(std::int64_t X, std::int64_t Y)
         const int ax = static_cast<int>(x0), ay = static_cast<int>(y0), bx = static_cast<int>(X),
                   by = static_cast<int>(Y);
         if (Pen.Mode == pmNotXor)
-            lineInside<true>(Bits, Stride, ax, ay, bx, by, lo, hi, Pen.Color);
+            LineInside<true>(Bits, Stride, ax, ay, bx, by, lo, hi, Pen.Color);
         else
-            lineInside<false>(Bits, Stride, ax, ay, bx, by, lo, hi, Pen.Color);
+            LineInside<false>(Bits, Stride, ax, ay, bx, by, lo, hi, Pen.Color);
         return;
     }
 
@@ -158,17 +158,17 @@ void TCanvas::LineTo(std::int64_t X, std::int64_t Y)
     const std::uint32_t color = Pen.Color;
     // 128 bits: the canvas takes any 64-bit position, so 2·major may not fit.
     const __int128 twoMajor = static_cast<__int128>(2) * major, twoMinor = static_cast<__int128>(2) * minor;
-    std::int64_t m = minorStep(first, minor, major);
+    std::int64_t m = MinorStep(first, minor, major);
     __int128 rest = static_cast<__int128>(2) * first * minor + major - static_cast<__int128>(m) * twoMajor;
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t a = start + dir * i;
         if (xMajor) {
             const std::int64_t y = y0 + sy * m;
             for (int o = lo; o <= hi; ++o)
-                plot(a, y + o, color);
+                Plot(a, y + o, color);
         } else {
             const std::int64_t x = x0 + sx * m;
-            span(a, x + lo, x + hi + 1, color);
+            Span(a, x + lo, x + hi + 1, color);
         }
         rest += twoMinor;
         if (rest >= twoMajor) {
@@ -182,7 +182,7 @@ void TCanvas::Rectangle(std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::
 {
     if (!Created)
         return;
-    begin();
+    Begin();
     if (X2 < X1)
         std::swap(X1, X2);
     if (Y2 < Y1)
@@ -192,11 +192,11 @@ void TCanvas::Rectangle(std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::
     const std::int64_t bottom = std::min<std::int64_t>(Y2, H);
     for (std::int64_t y = top; y < bottom; ++y) {
         if (y < Y1 + w || y >= Y2 - w) {
-            span(y, X1, X2, Pen.Color);
+            Span(y, X1, X2, Pen.Color);
         } else {
-            span(y, X1, std::min(X1 + w, X2), Pen.Color);
-            span(y, X1 + w, X2 - w, Brush.Color);
-            span(y, std::max(X2 - w, X1 + w), X2, Pen.Color);
+            Span(y, X1, std::min(X1 + w, X2), Pen.Color);
+            Span(y, X1 + w, X2 - w, Brush.Color);
+            Span(y, std::max(X2 - w, X1 + w), X2, Pen.Color);
         }
     }
 }
@@ -205,7 +205,7 @@ void TCanvas::Ellipse(std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::in
 {
     if (!Created)
         return;
-    begin();
+    Begin();
     if (X2 < X1)
         std::swap(X1, X2);
     if (Y2 < Y1)
@@ -238,7 +238,7 @@ void TCanvas::Ellipse(std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::in
         range(a * std::sqrt(ty), ox0, ox1);
         const double ity = (ia > 0 && ib > 0) ? 1.0 - (dy * dy) / (ib * ib) : 0.0;
         if (ity <= 0) {
-            span(y, ox0, ox1, Pen.Color);
+            Span(y, ox0, ox1, Pen.Color);
             continue;
         }
         std::int64_t ix0, ix1;
@@ -246,12 +246,12 @@ void TCanvas::Ellipse(std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::in
         ix0 = std::max(ix0, ox0);
         ix1 = std::min(ix1, ox1);
         if (ix0 >= ix1) {
-            span(y, ox0, ox1, Pen.Color);
+            Span(y, ox0, ox1, Pen.Color);
             continue;
         }
-        span(y, ox0, ix0, Pen.Color);
-        span(y, ix0, ix1, Brush.Color);
-        span(y, ix1, ox1, Pen.Color);
+        Span(y, ox0, ix0, Pen.Color);
+        Span(y, ix0, ix1, Brush.Color);
+        Span(y, ix1, ox1, Pen.Color);
     }
 }
 

@@ -56,9 +56,9 @@ public:
     std::uint32_t Pixel(int X, int Y) const;
 
 private:
-    void begin();
-    void plot(std::int64_t X, std::int64_t Y, std::uint32_t color);
-    void span(std::int64_t Y, std::int64_t X0, std::int64_t X1, std::uint32_t color); // [X0, X1)
+    void Begin();
+    void Plot(std::int64_t X, std::int64_t Y, std::uint32_t color);
+    void Span(std::int64_t Y, std::int64_t X0, std::int64_t X1, std::uint32_t color); // [X0, X1)
 
     QImage Image;
     bool Created = false;

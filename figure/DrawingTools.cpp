@@ -11,7 +11,7 @@ namespace affine {
 
 namespace {
 
-std::uint16_t toStrokeField(int v)
+std::uint16_t ToStrokeField(int v)
 {
     if (v < 0 || v > 0xFFFF)
         throw ERangeError();
@@ -20,7 +20,7 @@ std::uint16_t toStrokeField(int v)
 
 // Runs one step of a stroke; an error ends the stroke before it is passed on.
 template <class F>
-void strokeStep(TAffineState& S, F&& step)
+void StrokeStep(TAffineState& S, F&& step)
 {
     try {
         step();
@@ -31,7 +31,7 @@ void strokeStep(TAffineState& S, F&& step)
     }
 }
 
-void clampToImage(const TAffineState& S, int& X, int& Y)
+void ClampToImage(const TAffineState& S, int& X, int& Y)
 {
     X = std::clamp(X, 0, std::max(S.ImageMoto.Width - 1, 0));
     Y = std::clamp(Y, 0, std::max(S.ImageMoto.Height - 1, 0));
@@ -72,19 +72,19 @@ void StrokePress(TAffineState& S, int X, int Y)
 {
     if (S.Drawing)
         return;
-    strokeStep(S, [&] {
-        clampToImage(S, X, Y);
+    StrokeStep(S, [&] {
+        ClampToImage(S, X, Y);
         S.AddPoint(PenUp, X, Y);
         S.Drawing = true;
         TCanvas& c = S.ImageMoto.Canvas();
         if (S.FigureKind == KindLine || S.FigureKind == KindCircle)
             c.Pen.Mode = pmNotXor;
         c.MoveTo(X, Y);
-        S.AnchorX = toStrokeField(X);
-        S.AnchorY = toStrokeField(Y);
+        S.AnchorX = ToStrokeField(X);
+        S.AnchorY = ToStrokeField(Y);
         c.LineTo(X, Y);
-        S.LastX = toStrokeField(X);
-        S.LastY = toStrokeField(Y);
+        S.LastX = ToStrokeField(X);
+        S.LastY = ToStrokeField(Y);
     });
 }
 
@@ -92,8 +92,8 @@ void StrokeMove(TAffineState& S, int X, int Y, bool Shift)
 {
     if (!S.Drawing)
         return;
-    strokeStep(S, [&] {
-        clampToImage(S, X, Y);
+    StrokeStep(S, [&] {
+        ClampToImage(S, X, Y);
         TCanvas& c = S.ImageMoto.Canvas();
         switch (S.FigureKind) {
         case KindLine:
@@ -119,8 +119,8 @@ void StrokeMove(TAffineState& S, int X, int Y, bool Shift)
         default:
             break;
         }
-        S.LastX = toStrokeField(X);
-        S.LastY = toStrokeField(Y);
+        S.LastX = ToStrokeField(X);
+        S.LastY = ToStrokeField(Y);
     });
 }
 
@@ -128,7 +128,7 @@ void StrokeRelease(TAffineState& S)
 {
     if (!S.Drawing)
         return;
-    strokeStep(S, [&] {
+    StrokeStep(S, [&] {
         TCanvas& c = S.ImageMoto.Canvas();
         c.Pen.Mode = pmCopy;
         switch (S.FigureKind) {

@@ -1,7 +1,7 @@
 // The figure as the student drew it, once, in plane coordinates, and the
 // geometry shared by both planes. Plane coordinates are pixels from the origin,
 // x to the right and y upward; pixel positions on an image have y downward.
-// The two convert only here (ToPlane) and in PixelX/PixelY.
+// The two convert only here: in AddPoint and in PixelX/PixelY.
 #pragma once
 
 #include <cstdint>

@@ -45,7 +45,7 @@ bool TDocking::eventFilter(QObject* watched, QEvent* event)
 namespace {
 
 // One axis of an anchored child: where it starts and how long it is.
-void anchorAxis(int pos, int len, int designedParent, int parent, bool low, bool high, int& outPos, int& outLen)
+void AnchorAxis(int pos, int len, int designedParent, int parent, bool low, bool high, int& outPos, int& outLen)
 {
     const int delta = parent - designedParent;
     outPos = pos;
@@ -104,9 +104,9 @@ void TDocking::Realign()
         if (e.Align != alNone)
             continue;
         int x, w, y, h;
-        anchorAxis(e.Designed.x(), e.Designed.width(), DesignedSize.width(), Parent->width(),
+        AnchorAxis(e.Designed.x(), e.Designed.width(), DesignedSize.width(), Parent->width(),
                    e.Anchors & akLeft, e.Anchors & akRight, x, w);
-        anchorAxis(e.Designed.y(), e.Designed.height(), DesignedSize.height(), Parent->height(),
+        AnchorAxis(e.Designed.y(), e.Designed.height(), DesignedSize.height(), Parent->height(),
                    e.Anchors & akTop, e.Anchors & akBottom, y, h);
         e.Child->setGeometry(x, y, w, h);
     }

@@ -28,11 +28,11 @@ void RunGuarded(const std::function<void()>& work) noexcept
     } catch (const ERunError& e) {
         ShowErrorText(QString::fromUtf8(e.Text()));
     } catch (const std::bad_alloc&) {
-        ShowErrorText(QStringLiteral("メモリが足りません"));
+        ShowErrorText(QString::fromUtf8(TextOutOfMemory));
     } catch (const std::exception& e) {
         ShowErrorText(QString::fromUtf8(e.what()));
     } catch (...) {
-        ShowErrorText(QStringLiteral("予期しないエラーが起きました"));
+        ShowErrorText(QString::fromUtf8(TextUnexpected));
     }
 }
 

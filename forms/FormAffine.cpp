@@ -29,19 +29,19 @@ const QString WindowHint =
 // The short part of a hint: up to the first "|".
 QString ShortHint(const QString& hint) { return hint.section(u'|', 0, 0); }
 
-QPushButton* makeButton(QWidget* parent, QSize parentSize, const QString& name, const QString& text, QRect designed,
+QPushButton* MakeButton(QWidget* parent, QSize parentSize, const QString& name, const QString& text, QRect designed,
                         int tag = 0, int anchors = akLeft | akTop)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setProperty("Tag", tag);
     b->setFont(DesignFont(FaceGothic, 13, true));
-    b->setAutoDefault(false);
+    b->setAutoDefault(true); // Enter presses a button that has the focus
     TDocking::On(parent, parentSize)->Add(b, designed, alNone, anchors);
     return b;
 }
 
-TPanel* makePanel(QWidget* parent, QSize parentSize, const QString& name, QRect designed, TAlign align,
+TPanel* MakePanel(QWidget* parent, QSize parentSize, const QString& name, QRect designed, TAlign align,
                   bool bevel = true, int anchors = akLeft | akTop)
 {
     auto* p = new TPanel(parent, bevel);
@@ -51,7 +51,7 @@ TPanel* makePanel(QWidget* parent, QSize parentSize, const QString& name, QRect 
     return p;
 }
 
-QLineEdit* makeExprBox(QWidget* parent, const QString& name, QRect designed)
+QLineEdit* MakeExprBox(QWidget* parent, const QString& name, QRect designed)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -60,7 +60,7 @@ QLineEdit* makeExprBox(QWidget* parent, const QString& name, QRect designed)
     return e;
 }
 
-QLabel* makeFormulaLabel(QWidget* parent, const QString& name, int width, const QString& text, bool italicLatin,
+QLabel* MakeFormulaLabel(QWidget* parent, const QString& name, int width, const QString& text, bool italicLatin,
                          Qt::Alignment horizontal = Qt::AlignLeft)
 {
     auto* l = new QLabel(text, parent);
@@ -79,7 +79,7 @@ QLabel* makeFormulaLabel(QWidget* parent, const QString& name, int width, const 
     return l;
 }
 
-QLineEdit* makeMatrixBox(QWidget* parent, QSize parentSize, const QString& name, QPoint at, const QString& text)
+QLineEdit* MakeMatrixBox(QWidget* parent, QSize parentSize, const QString& name, QPoint at, const QString& text)
 {
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(name);
@@ -123,78 +123,78 @@ void TFormAffine::CreateControls()
     ViewSaki = new TImageView(Client, ImageSaki);
     ViewSaki->setObjectName(u"ImageSaki"_s);
     dock->Add(ViewSaki, QRect(516, 0, 268, 283), alClient);
-    PanelMain = makePanel(Client, clientSize, u"PanelMain"_s, QRect(0, 283, 784, 143), alBottom);
+    PanelMain = MakePanel(Client, clientSize, u"PanelMain"_s, QRect(0, 283, 784, 143), alBottom);
 
     const QSize mainSize(784, 143);
-    PanelHenkan = makePanel(PanelMain, mainSize, u"PanelHenkan"_s, QRect(1, 1, 208, 141), alLeft);
+    PanelHenkan = MakePanel(PanelMain, mainSize, u"PanelHenkan"_s, QRect(1, 1, 208, 141), alLeft);
     const QSize henkanSize(208, 141);
-    ButtonIdentity = makeButton(PanelHenkan, henkanSize, u"ButtonIdentity"_s, u"最初に戻す &I"_s,
+    ButtonIdentity = MakeButton(PanelHenkan, henkanSize, u"ButtonIdentity"_s, u"最初に戻す &I"_s,
                                 QRect(23, 11, 142, 28));
-    ButtonEnlarge = makeButton(PanelHenkan, henkanSize, u"ButtonEnlarge"_s, u"拡大縮小 &E"_s,
+    ButtonEnlarge = MakeButton(PanelHenkan, henkanSize, u"ButtonEnlarge"_s, u"拡大縮小 &E"_s,
                                QRect(11, 44, 86, 28), 1);
-    ButtonTranslate = makeButton(PanelHenkan, henkanSize, u"ButtonTranslate"_s, u"平行移動 &T"_s,
+    ButtonTranslate = MakeButton(PanelHenkan, henkanSize, u"ButtonTranslate"_s, u"平行移動 &T"_s,
                                  QRect(107, 42, 86, 28), 3);
-    ButtonRotate = makeButton(PanelHenkan, henkanSize, u"ButtonRotate"_s, u"回転移動 &R"_s,
+    ButtonRotate = MakeButton(PanelHenkan, henkanSize, u"ButtonRotate"_s, u"回転移動 &R"_s,
                               QRect(12, 76, 86, 28), 2);
-    ButtonSymmetric = makeButton(PanelHenkan, henkanSize, u"ButtonSymmetric"_s, u" 対称移動 &S"_s,
+    ButtonSymmetric = MakeButton(PanelHenkan, henkanSize, u"ButtonSymmetric"_s, u" 対称移動 &S"_s,
                                  QRect(105, 75, 86, 28), 4);
-    ButtonMatrix = makeButton(PanelHenkan, henkanSize, u"ButtonMatrix"_s, u"任意行列 &A"_s,
+    ButtonMatrix = MakeButton(PanelHenkan, henkanSize, u"ButtonMatrix"_s, u"任意行列 &A"_s,
                               QRect(10, 108, 86, 28), 5);
-    ButtonBack = makeButton(PanelHenkan, henkanSize, u"ButtonBack"_s, u"１つ戻す &B"_s,
+    ButtonBack = MakeButton(PanelHenkan, henkanSize, u"ButtonBack"_s, u"１つ戻す &B"_s,
                             QRect(108, 106, 86, 28), 6);
 
-    PanelShiki = makePanel(PanelMain, mainSize, u"PanelShiki"_s, QRect(209, 1, 490, 141), alClient);
+    PanelShiki = MakePanel(PanelMain, mainSize, u"PanelShiki"_s, QRect(209, 1, 490, 141), alClient);
     const QSize shikiSize(490, 141);
-    PanelHenkan1 = makePanel(PanelShiki, shikiSize, u"PanelHenkan1"_s, QRect(1, 1, 488, 38), alTop, false);
+    PanelHenkan1 = MakePanel(PanelShiki, shikiSize, u"PanelHenkan1"_s, QRect(1, 1, 488, 38), alTop, false);
     PanelHenkan1->setFont(DesignFont(FacePGothic, 16));
     const QSize stripSize(488, 38);
-    ButtonHenkan1 = makeButton(PanelHenkan1, stripSize, u"ButtonHenkan1"_s, u"合成変換１"_s,
+    ButtonHenkan1 = MakeButton(PanelHenkan1, stripSize, u"ButtonHenkan1"_s, u"合成変換１"_s,
                                QRect(10, 7, 80, 26), 1);
-    EditHenkan1 = makeExprBox(PanelHenkan1, u"EditHenkan1"_s, QRect(114, 6, 262, 21));
-    ButtonHouji1 = makeButton(PanelHenkan1, stripSize, u"ButtonHouji1"_s, u"表示切替"_s,
+    EditHenkan1 = MakeExprBox(PanelHenkan1, u"EditHenkan1"_s, QRect(114, 6, 262, 21));
+    ButtonHouji1 = MakeButton(PanelHenkan1, stripSize, u"ButtonHouji1"_s, u"表示切替"_s,
                               QRect(392, 7, 82, 23), 1, akTop | akRight);
 
-    PanelShiki1 = makePanel(PanelShiki, shikiSize, u"PanelShiki1"_s, QRect(16, 41, 459, 63), alNone, false, akTop);
+    PanelShiki1 = MakePanel(PanelShiki, shikiSize, u"PanelShiki1"_s, QRect(16, 41, 459, 63), alNone, false, akTop);
 
-    PanelHenkan2 = makePanel(PanelShiki, shikiSize, u"PanelHenkan2"_s, QRect(1, 102, 488, 38), alBottom, false);
+    PanelHenkan2 = MakePanel(PanelShiki, shikiSize, u"PanelHenkan2"_s, QRect(1, 102, 488, 38), alBottom, false);
     PanelHenkan2->setFont(DesignFont(FacePGothic, 16));
-    ButtonHenkan2 = makeButton(PanelHenkan2, stripSize, u"ButtonHenkan2"_s, u"合成変換２"_s,
+    ButtonHenkan2 = MakeButton(PanelHenkan2, stripSize, u"ButtonHenkan2"_s, u"合成変換２"_s,
                                QRect(10, 6, 80, 26), 2);
-    EditHenkan2 = makeExprBox(PanelHenkan2, u"EditHenkan2"_s, QRect(113, 5, 262, 21));
-    ButtonHyouji2 = makeButton(PanelHenkan2, stripSize, u"ButtonHyouji2"_s, u"表示切替"_s,
+    EditHenkan2 = MakeExprBox(PanelHenkan2, u"EditHenkan2"_s, QRect(113, 5, 262, 21));
+    ButtonHyouji2 = MakeButton(PanelHenkan2, stripSize, u"ButtonHyouji2"_s, u"表示切替"_s,
                                QRect(395, 6, 82, 23), 2, akTop | akRight);
 
-    PanelClose = makePanel(PanelMain, mainSize, u"PanelClose"_s, QRect(699, 1, 84, 141), alRight);
+    PanelClose = MakePanel(PanelMain, mainSize, u"PanelClose"_s, QRect(699, 1, 84, 141), alRight);
     const QSize closeSize(84, 141);
-    ButtonClear = makeButton(PanelClose, closeSize, u"ButtonClear"_s, u"消去　&C"_s, QRect(8, 27, 62, 28));
-    ButtonClose = makeButton(PanelClose, closeSize, u"ButtonClose"_s, u"終了 &X"_s, QRect(8, 96, 66, 31));
+    ButtonClear = MakeButton(PanelClose, closeSize, u"ButtonClear"_s, u"消去　&C"_s, QRect(8, 27, 62, 28));
+    ButtonClose = MakeButton(PanelClose, closeSize, u"ButtonClose"_s, u"終了 &X"_s, QRect(8, 96, 66, 31));
 }
 
 void TFormAffine::CreateFormula()
 {
     // ( x' ; y' ) = ( A11 A12 ; A21 A22 ) ( x ; y ) + ( A13 ; A23 ), docked left piece by piece.
     QWidget* f = PanelShiki1;
-    Label1 = makeFormulaLabel(f, u"Label1"_s, 20, u"("_s, false);
-    LabelPDash = makeFormulaLabel(f, u"LabelPDash"_s, 30, u"x'"_s, true);
-    Label2 = makeFormulaLabel(f, u"Label2"_s, 59, u")=("_s, false, Qt::AlignRight);
+    Label1 = MakeFormulaLabel(f, u"Label1"_s, 20, u"("_s, false);
+    LabelPDash = MakeFormulaLabel(f, u"LabelPDash"_s, 30, u"x'"_s, true);
+    Label2 = MakeFormulaLabel(f, u"Label2"_s, 59, u")=("_s, false, Qt::AlignRight);
     PanelMatrix = new TPanel(f, false);
     PanelMatrix->setObjectName(u"PanelMatrix"_s);
     TDocking::On(f, QSize(459, 63))->Add(PanelMatrix, QRect(0, 0, 141, 63), alLeft);
-    Label3 = makeFormulaLabel(f, u"Label3"_s, 32, u")("_s, false);
-    LabelP = makeFormulaLabel(f, u"LabelP"_s, 20, u"x"_s, true);
-    Label4 = makeFormulaLabel(f, u"Label4"_s, 59, u")+("_s, false, Qt::AlignRight);
+    Label3 = MakeFormulaLabel(f, u"Label3"_s, 32, u")("_s, false);
+    LabelP = MakeFormulaLabel(f, u"LabelP"_s, 20, u"x"_s, true);
+    Label4 = MakeFormulaLabel(f, u"Label4"_s, 59, u")+("_s, false, Qt::AlignRight);
     PanelVector = new TPanel(f, false);
     PanelVector->setObjectName(u"PanelVector"_s);
     TDocking::On(f, QSize(459, 63))->Add(PanelVector, QRect(0, 0, 66, 63), alLeft);
-    Label5 = makeFormulaLabel(f, u"Label5"_s, 16, u")"_s, false);
+    Label5 = MakeFormulaLabel(f, u"Label5"_s, 16, u")"_s, false);
 
     const QSize matrixSize(141, 63), vectorSize(66, 63);
-    EditA11 = makeMatrixBox(PanelMatrix, matrixSize, u"EditA11"_s, QPoint(5, 9), u" 1.00"_s);
-    EditA12 = makeMatrixBox(PanelMatrix, matrixSize, u"EditA12"_s, QPoint(80, 8), u" 0.00"_s);
-    EditA21 = makeMatrixBox(PanelMatrix, matrixSize, u"EditA21"_s, QPoint(5, 39), u" 0.00"_s);
-    EditA22 = makeMatrixBox(PanelMatrix, matrixSize, u"EditA22"_s, QPoint(79, 41), u" 1.00"_s);
-    EditA13 = makeMatrixBox(PanelVector, vectorSize, u"EditA13"_s, QPoint(3, 6), u" 0.00"_s);
-    EditA23 = makeMatrixBox(PanelVector, vectorSize, u"EditA23"_s, QPoint(3, 38), u" 0.00"_s);
+    EditA11 = MakeMatrixBox(PanelMatrix, matrixSize, u"EditA11"_s, QPoint(5, 9), u" 1.00"_s);
+    EditA12 = MakeMatrixBox(PanelMatrix, matrixSize, u"EditA12"_s, QPoint(80, 8), u" 0.00"_s);
+    EditA21 = MakeMatrixBox(PanelMatrix, matrixSize, u"EditA21"_s, QPoint(5, 39), u" 0.00"_s);
+    EditA22 = MakeMatrixBox(PanelMatrix, matrixSize, u"EditA22"_s, QPoint(79, 41), u" 1.00"_s);
+    EditA13 = MakeMatrixBox(PanelVector, vectorSize, u"EditA13"_s, QPoint(3, 6), u" 0.00"_s);
+    EditA23 = MakeMatrixBox(PanelVector, vectorSize, u"EditA23"_s, QPoint(3, 38), u" 0.00"_s);
 }
 
 void TFormAffine::CreateMenu()

@@ -72,30 +72,28 @@ void TFormAffine::ConnectCommands()
 
 void TFormAffine::FormCreate()
 {
-    // 1-2: the left image gets half the window's width, and its surface is made at that size.
+    // The left image gets half the window's designed width, and its surface is made at that size.
     ImageMoto.Width = DesignedWidth / 2;
     ImageMoto.Height = 283;
     TDocking::On(Client, QSize())->SetSize(ViewMoto, QSize(ImageMoto.Width, ImageMoto.Height));
     ImageMoto.Canvas();
-    // 3: the right image as designed, before the window is laid out.
+    // The geometry comes from the right image as designed, before the window is laid out.
     ImageSaki.Width = 268;
     ImageSaki.Height = 283;
     ComputeGeometry(ImageSaki.Width, ImageSaki.Height);
-    // 4: hints are on: the tooltip of the client area covers every control.
-    // 5: the two-line labels of the formula.
+    // Hints are on from the start: the client area's tooltip covers every control.
+    // A label breaks its lines at \n, not at a carriage return.
     LabelPDash->setText(u"x'\ny'"_s);
     LabelP->setText(u"x\ny"_s);
-    // 6-8
     InitComposite(Composites[1], 1);
     InitComposite(Composites[2], 2);
     PanelHenkan1->SetColor(Tint(PenColors[1][1]));
     PanelHenkan2->SetColor(Tint(PenColors[2][1]));
     PointCount = 0;
     Current = 1;
-    // 9: through 2 to 1, so both strips and the formula get a full update.
+    // Through 2 to 1, so both strips and the formula get a full update.
     SelectComposite(2);
     SelectComposite(1);
-    // 10-11
     MenuMaroonClick(1, MenuLime);
     ClearFigure(*this);
 }
@@ -115,7 +113,7 @@ namespace {
 
 // A text too long for its box shows its beginning: the integer part of a
 // number, the newest term of an expression.
-void showText(QLineEdit* box, const std::string& text)
+void ShowText(QLineEdit* box, const std::string& text)
 {
     box->setText(QString::fromStdString(text));
     box->setCursorPosition(0);
@@ -128,11 +126,11 @@ void TFormAffine::ShowMatrix(const TTransMat& M)
     QLineEdit* boxes[2][3] = {{EditA11, EditA12, EditA13}, {EditA21, EditA22, EditA23}};
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 3; ++j)
-            showText(boxes[i][j], FixedText(M.A[i][j]));
+            ShowText(boxes[i][j], FixedText(M.A[i][j]));
     if (M.Slot == 1)
-        showText(EditHenkan1, M.Expr);
+        ShowText(EditHenkan1, M.Expr);
     else if (M.Slot == 2)
-        showText(EditHenkan2, M.Expr);
+        ShowText(EditHenkan2, M.Expr);
     RedrawSaki(*this);
 }
 
@@ -140,12 +138,12 @@ void TFormAffine::SelectComposite(int n)
 {
     if (n == Current)
         return;
+    const TTransMat& shown = InForce(Composites[n]); // n must name a composite before anything changes
     EditHenkan1->setEnabled(n == 1);
     EditHenkan2->setEnabled(n == 2);
-    Composites[n]; // n must name a composite before anything changes
     Current = static_cast<std::uint8_t>(n);
     SetFormulaColor(Tint(PenColors[n][1]));
-    ShowMatrix(InForce(Composites[n]));
+    ShowMatrix(shown);
 }
 
 void TFormAffine::MenuEnlargeClick(int Tag)
@@ -185,7 +183,6 @@ void TFormAffine::MenuClearClick() { ClearFigure(*this); }
 void TFormAffine::MenuEnClick(int Tag)
 {
     FigureKind = static_cast<std::uint8_t>(Tag);
-    // The kind items show the chosen kind.
     for (QAction* a : {MenuLine, MenuCurve, MenuEn})
         if (a->property("Tag").toInt() == Tag)
             a->setChecked(true);

@@ -30,7 +30,7 @@ namespace {
 // The client area as designed (the outer 487 × 352 less the frame).
 constexpr QSize DesignedClient(471, 314);
 
-QTextEdit* makeMemo(QWidget* parent, const QString& name)
+QTextEdit* MakeMemo(QWidget* parent, const QString& name)
 {
     auto* memo = new QTextEdit(parent);
     memo->setObjectName(name);
@@ -46,7 +46,7 @@ QTextEdit* makeMemo(QWidget* parent, const QString& name)
     return memo;
 }
 
-QLineEdit* makeField(QWidget* parent, const QString& name, QRect designed)
+QLineEdit* MakeField(QWidget* parent, const QString& name, QRect designed)
 {
     auto* edit = new QLineEdit(u"0"_s, parent);
     edit->setObjectName(name);
@@ -55,7 +55,7 @@ QLineEdit* makeField(QWidget* parent, const QString& name, QRect designed)
     return edit;
 }
 
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, QRect designed)
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text, QRect designed)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -66,7 +66,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 
 // The explanation is laid out when its memo is first shown, not at start-up,
 // where it would only delay the main window.
-void fillMemo(QTextEdit* memo, int mode)
+void FillMemo(QTextEdit* memo, int mode)
 {
     if (!memo->document()->isEmpty())
         return;
@@ -90,11 +90,11 @@ TFormInquire::TFormInquire(QWidget* parent) : QDialog(parent)
     setFont(DesignFont(FacePGothic, 12));
     resize(DesignedClient);
 
-    MemoEnlarge = makeMemo(this, u"MemoEnlarge"_s);
-    MemoRotate = makeMemo(this, u"MemoRotate"_s);
-    MemoTranslate = makeMemo(this, u"MemoTranslate"_s);
-    MemoSymmetric = makeMemo(this, u"MemoSymmetric"_s);
-    MemoAny = makeMemo(this, u"MemoAny"_s);
+    MemoEnlarge = MakeMemo(this, u"MemoEnlarge"_s);
+    MemoRotate = MakeMemo(this, u"MemoRotate"_s);
+    MemoTranslate = MakeMemo(this, u"MemoTranslate"_s);
+    MemoSymmetric = MakeMemo(this, u"MemoSymmetric"_s);
+    MemoAny = MakeMemo(this, u"MemoAny"_s);
 
     PanelInquire = new TPanel(this, false);
     PanelInquire->setObjectName(u"PanelInquire"_s);
@@ -103,16 +103,15 @@ TFormInquire::TFormInquire(QWidget* parent) : QDialog(parent)
     PanelEdit->setFont(DesignFont(FacePGothic, 16));
     PanelEdit->SetText(Prompt(5).chopped(1)); // the design text, replaced before first seen
 
-    Edit1 = makeField(PanelEdit, u"Edit1"_s, QRect(65, 16, 54, 24));
-    Edit2 = makeField(PanelEdit, u"Edit2"_s, QRect(167, 16, 58, 24));
-    Edit3 = makeField(PanelEdit, u"Edit3"_s, QRect(272, 16, 54, 24));
-    Edit4 = makeField(PanelEdit, u"Edit4"_s, QRect(374, 16, 58, 24));
+    Edit1 = MakeField(PanelEdit, u"Edit1"_s, QRect(65, 16, 54, 24));
+    Edit2 = MakeField(PanelEdit, u"Edit2"_s, QRect(167, 16, 58, 24));
+    Edit3 = MakeField(PanelEdit, u"Edit3"_s, QRect(272, 16, 54, 24));
+    Edit4 = MakeField(PanelEdit, u"Edit4"_s, QRect(374, 16, 58, 24));
     PanelEdit->Fields = {Edit1, Edit2, Edit3, Edit4};
 
-    ButtonOk = makeButton(PanelInquire, u"ButtonOk"_s, u"決定"_s, QRect(165, 70, 75, 25));
+    ButtonOk = MakeButton(PanelInquire, u"ButtonOk"_s, u"決定"_s, QRect(165, 70, 75, 25));
     ButtonOk->setDefault(true);
-    ButtonCancel = makeButton(PanelInquire, u"ButtonCancel"_s, u"取り消し"_s, QRect(379, 70, 75, 25));
-    ButtonCancel->setAutoDefault(false);
+    ButtonCancel = MakeButton(PanelInquire, u"ButtonCancel"_s, u"取り消し"_s, QRect(379, 70, 75, 25));
 
     TDocking::On(PanelInquire, QSize(471, 112))->Add(PanelEdit, QRect(0, 0, 471, 57), alTop);
     TDocking::On(this, DesignedClient)->Add(PanelInquire, QRect(0, 202, 471, 112), alBottom);
@@ -162,7 +161,7 @@ void TFormInquire::FormPaint()
     Edit4->setVisible(Mode == 5);
     if (QTextEdit* memo = Memo(Mode)) {
         PanelEdit->SetText(Prompt(Mode));
-        fillMemo(memo, Mode);
+        FillMemo(memo, Mode);
         memo->show();
     }
 }
@@ -170,7 +169,6 @@ void TFormInquire::FormPaint()
 void TFormInquire::showEvent(QShowEvent* event)
 {
     FormPaint();
-    // Centred on the desktop.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -193,7 +191,7 @@ void TFormInquire::ButtonOkClick()
         for (int i = 0; i < count; ++i)
             *values[i] = ReadNumber(fields[i]->text().toStdString());
     } catch (const EConvertError&) {
-        QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), u"数値を入れてください"_s,
+        QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), QString::fromUtf8(TextEnterNumber),
                         QMessageBox::Ok, this);
         box.exec();
         return;

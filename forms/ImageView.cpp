@@ -30,26 +30,26 @@ void TImageView::resizeEvent(QResizeEvent* event)
 }
 
 namespace {
-int px(double v) { return static_cast<int>(std::floor(v)); }
+int Px(double v) { return static_cast<int>(std::floor(v)); }
 } // namespace
 
 void TImageView::mousePressEvent(QMouseEvent* event)
 {
     if (OnMouseDown)
-        OnMouseDown(px(event->position().x()), px(event->position().y()));
+        OnMouseDown(Px(event->position().x()), Px(event->position().y()));
 }
 
 void TImageView::mouseMoveEvent(QMouseEvent* event)
 {
     if (OnMouseMove)
-        OnMouseMove(px(event->position().x()), px(event->position().y()),
+        OnMouseMove(Px(event->position().x()), Px(event->position().y()),
                     event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
 void TImageView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (OnMouseUp)
-        OnMouseUp(px(event->position().x()), px(event->position().y()));
+        OnMouseUp(Px(event->position().x()), Px(event->position().y()));
 }
 
 } // namespace affine

@@ -15,7 +15,7 @@ const std::string Arrow = "\u2190";
 using TBlock = double[2][3];
 
 // Stores a new block only when every entry is a finite double.
-void commit(TTransMat& M, const TBlock& block)
+void Commit(TTransMat& M, const TBlock& block)
 {
     for (const auto& row : block)
         for (double v : row)
@@ -27,25 +27,25 @@ void commit(TTransMat& M, const TBlock& block)
 }
 
 // new row 1 = p·row 1 + q·row 2; new row 2 = r·row 1 + s·row 2, built in a scratch block.
-void combineRows(TTransMat& M, double p, double q, double r, double s)
+void CombineRows(TTransMat& M, double p, double q, double r, double s)
 {
     TBlock scratch;
     for (int j = 0; j < 3; ++j) {
         scratch[0][j] = p * M.A[0][j] + q * M.A[1][j];
         scratch[1][j] = r * M.A[0][j] + s * M.A[1][j];
     }
-    commit(M, scratch);
+    Commit(M, scratch);
 }
 
 // Degrees to radians: the product first, then the division.
-double radians(double degrees) { return (degrees * std::numbers::pi) / 180.0; }
+double Radians(double degrees) { return (degrees * std::numbers::pi) / 180.0; }
 
 } // namespace
 
 void SetIdentity(TTransMat& M)
 {
     const TBlock identity = {{1, 0, 0}, {0, 1, 0}};
-    commit(M, identity);
+    Commit(M, identity);
     M.Expr = "I";
 }
 
@@ -55,36 +55,36 @@ void Enlarge(TTransMat& M, double k)
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 3; ++j)
             scratch[i][j] = k * M.A[i][j];
-    commit(M, scratch);
+    Commit(M, scratch);
     M.Expr = "E(" + FloatText(k) + ")" + Arrow + M.Expr;
 }
 
 void Rotate(TTransMat& M, double theta)
 {
-    const double r = radians(theta);
+    const double r = Radians(theta);
     const double c = std::cos(r), s = std::sin(r);
-    combineRows(M, c, -s, s, c);
+    CombineRows(M, c, -s, s, c);
     M.Expr = "R(" + FloatText(theta) + ")" + Arrow + M.Expr;
 }
 
 void Translate(TTransMat& M, double e, double f)
 {
     TBlock scratch = {{M.A[0][0], M.A[0][1], M.A[0][2] + e}, {M.A[1][0], M.A[1][1], M.A[1][2] + f}};
-    commit(M, scratch);
+    Commit(M, scratch);
     M.Expr = "T(" + FloatText(e) + "," + FloatText(f) + ")" + Arrow + M.Expr;
 }
 
 void Symmetric(TTransMat& M, double theta)
 {
-    const double r = radians(theta);
+    const double r = Radians(theta);
     const double c = std::cos(2 * r), s = std::sin(2 * r);
-    combineRows(M, c, s, s, -c);
+    CombineRows(M, c, s, s, -c);
     M.Expr = "S(" + FloatText(theta) + ")" + Arrow + M.Expr;
 }
 
 void ApplyMatrix(TTransMat& M, double a, double b, double c, double d)
 {
-    combineRows(M, a, b, c, d);
+    CombineRows(M, a, b, c, d);
     M.Expr = "A(" + FloatText(a) + "," + FloatText(b) + "," + FloatText(c) + "," + FloatText(d) + ")"
         + Arrow + M.Expr;
 }

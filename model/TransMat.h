@@ -1,7 +1,7 @@
 // One plane affine map. A point (x, y) in units goes to
 //   x' = A[0][0]·x + A[0][1]·y + A[0][2]
 //   y' = A[1][0]·x + A[1][1]·y + A[1][2]
-// (rows 1 and 2 of the design are A[0] and A[1] here). The third column is the
+// (the formula panel's rows 1 and 2 are A[0] and A[1] here). The third column is the
 // translation in coordinate units of UnitPixels pixels.
 //
 // Composition order: every elementary transformation is composed *after* the
@@ -27,21 +27,23 @@ struct TTransMat {
     std::uint8_t Slot = 0;  // the composite (1 or 2) that owns the entry
 };
 
+// Angles are in degrees, counter-clockwise; Symmetric mirrors in the line
+// through the origin at angle theta; Translate moves by e, f units.
 void SetIdentity(TTransMat& M);
-void Enlarge(TTransMat& M, double k);                           // angles in degrees:
-void Rotate(TTransMat& M, double theta);                        // counter-clockwise
-void Translate(TTransMat& M, double e, double f);               // in units
-void Symmetric(TTransMat& M, double theta);                     // mirror line at theta
+void Enlarge(TTransMat& M, double k);
+void Rotate(TTransMat& M, double theta);
+void Translate(TTransMat& M, double e, double f);
+void Symmetric(TTransMat& M, double theta);
 void ApplyMatrix(TTransMat& M, double a, double b, double c, double d);
 void CopyTransMat(TTransMat& Dst, const TTransMat& Src);
 
-// Maps a figure point given in pixels from the origin (y upward) and returns
-// pixels from the origin, rounded to nearest with ties to even. Throws
-// ERangeError when a result does not fit 32 bits, EInvalidOp when it lies far
-// beyond the 64-bit integer range or is not a number.
-// The checked rounding of MapPoint, for results that may not fit.
+// Rounds to nearest with ties to even. Throws ERangeError when the result
+// does not fit 32 bits, EInvalidOp when it lies far beyond the 64-bit integer
+// range or is not a number.
 std::int32_t RoundToInt32(double v);
 
+// Maps a figure point given in pixels from the origin (y upward) and returns
+// pixels from the origin, rounded and checked as RoundToInt32 does.
 inline std::pair<std::int32_t, std::int32_t> MapPoint(const TTransMat& M, std::int32_t x, std::int32_t y)
 {
     const double px = x, py = y;

@@ -16,7 +16,7 @@ std::string separatorSetting = ".";
 
 // One code point of UTF-8 text; returns false on a malformed sequence
 // (overlong forms, surrogates and values beyond U+10FFFF included).
-bool nextCodePoint(const std::string& s, size_t& i, char32_t& cp)
+bool NextCodePoint(const std::string& s, size_t& i, char32_t& cp)
 {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char b0 = byte(i);
@@ -52,11 +52,11 @@ bool nextCodePoint(const std::string& s, size_t& i, char32_t& cp)
     return true;
 }
 
-char32_t firstCodePoint(const std::string& s)
+char32_t FirstCodePoint(const std::string& s)
 {
     size_t i = 0;
     char32_t cp = '.';
-    if (s.empty() || !nextCodePoint(s, i, cp))
+    if (s.empty() || !NextCodePoint(s, i, cp))
         return '.';
     return cp;
 }
@@ -67,7 +67,7 @@ char32_t firstCodePoint(const std::string& s)
 constexpr char32_t Separator = 0x110000;
 
 // What an input method types, folded to the ASCII the grammar speaks.
-char32_t fold(char32_t cp, char32_t separator)
+char32_t Fold(char32_t cp, char32_t separator)
 {
     if (cp == separator)
         return Separator;
@@ -88,9 +88,9 @@ char32_t fold(char32_t cp, char32_t separator)
     return cp;
 }
 
-bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-locale_t cLocale()
+locale_t CLocale()
 {
     static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return loc;
@@ -166,14 +166,14 @@ std::string FixedText(double value)
 
 double ReadNumber(const std::string& text)
 {
-    const char32_t separator = firstCodePoint(separatorSetting);
+    const char32_t separator = FirstCodePoint(separatorSetting);
 
     std::u32string in;
     for (size_t i = 0; i < text.size();) {
         char32_t cp;
-        if (!nextCodePoint(text, i, cp))
+        if (!NextCodePoint(text, i, cp))
             throw EConvertError(text);
-        in += fold(cp, separator);
+        in += Fold(cp, separator);
     }
 
     // Build a plain C-locale number while checking the grammar.
@@ -191,7 +191,7 @@ double ReadNumber(const std::string& text)
     bool seenSeparator = false;
     std::string intPart, fracPart;
     while (i < n) {
-        if (isDigit(in[i])) {
+        if (IsDigit(in[i])) {
             (seenSeparator ? fracPart : intPart) += static_cast<char>(in[i]);
             mantissa = true;
         } else if (in[i] == Separator && !seenSeparator) {
@@ -215,7 +215,7 @@ double ReadNumber(const std::string& text)
             ++i;
         }
         bool expDigits = false;
-        while (i < n && isDigit(in[i])) {
+        while (i < n && IsDigit(in[i])) {
             expo += static_cast<char>(in[i]);
             expDigits = true;
             ++i;
@@ -235,12 +235,12 @@ double ReadNumber(const std::string& text)
         return value;
 
     // Out of the double range one way or the other: let the extended type decide.
-    const long double wide = strtold_l(ascii.c_str(), nullptr, cLocale());
+    const long double wide = strtold_l(ascii.c_str(), nullptr, CLocale());
     if (std::isinf(wide))
         throw EConvertError(text);
     if (std::fabs(wide) > 1.0L)
         throw EOverflow();
-    return strtod_l(ascii.c_str(), nullptr, cLocale()); // underflow: zero or a subnormal, correctly rounded
+    return strtod_l(ascii.c_str(), nullptr, CLocale()); // underflow: zero or a subnormal, correctly rounded
 }
 
 } // namespace affine

@@ -12,4 +12,8 @@ EConvertError::EConvertError(const std::string& input)
 {
 }
 
+const char* const TextEnterNumber = "数値を入れてください";
+const char* const TextOutOfMemory = "メモリが足りません";
+const char* const TextUnexpected = "予期しないエラーが起きました";
+
 } // namespace affine

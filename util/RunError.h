@@ -45,4 +45,9 @@ public:
     explicit EConvertError(const std::string& input);
 };
 
+// The program's own messages.
+extern const char* const TextEnterNumber; // an unreadable number in the dialog
+extern const char* const TextOutOfMemory;
+extern const char* const TextUnexpected;  // an error of no known kind
+
 } // namespace affine

@@ -216,7 +216,6 @@ private slots:
     void rangeErrorAtReleaseEndsTheStroke();
 };
 
-// ---------------------------------------------------------------- canvas
 
 void TestFigure::lineLeavesOutTheEndPixel_data()
 {
@@ -553,7 +552,6 @@ void TestFigure::hugeCoordinatesAreClipped()
     QCOMPARE(actual, expected);
 }
 
-// ---------------------------------------------------------------- figure store
 
 void TestFigure::computeGeometry_data()
 {
@@ -639,7 +637,6 @@ void TestFigure::fullStoreRefusesAndKeepsEverything()
         QVERIFY(samePoint(S->Points[i], kept[i]));
 }
 
-// ---------------------------------------------------------------- plane rendering
 
 void TestFigure::planesAtStartUp_data()
 {
@@ -890,7 +887,6 @@ void TestFigure::clearFigureLeavesOnlyTheBasis()
     COMPARE_IMAGES(snapshot(S->ImageSaki), right);
 }
 
-// ---------------------------------------------------------------- drawing tools
 
 void TestFigure::clickWithoutMoving_data()
 {

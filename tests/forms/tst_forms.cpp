@@ -527,6 +527,16 @@ void TestForms::dialogKeys()
     QVERIFY(!d.isVisible());
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(d.Value1, 3.0);
+
+    // Enter on a focused 取り消し cancels: it does not go to the default button.
+    d.Value1 = 0;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    d.ButtonCancel->setFocus();
+    QTest::keyClick(d.ButtonCancel, Qt::Key_Return);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QCOMPARE(d.Value1, 0.0);
 }
 
 void TestForms::dialogErrors_data()
