@@ -241,6 +241,8 @@ void TestRandom::sequences()
         delete FormAffine;
         FormAffine = nullptr;
         FormInquire = nullptr;
+        if ((i + 1) % 100 == 0 && i + 1 < sequences)
+            std::fprintf(stderr, "%d sequences done, %lld failed\n", i + 1, static_cast<long long>(failures.size()));
     }
     std::fprintf(stderr, "%d sequences of %d events, seeds %llu..%llu: %lld failed\n", sequences, events,
                  static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed + sequences - 1),
