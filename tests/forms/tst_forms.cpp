@@ -184,6 +184,8 @@ void TestForms::startUpState()
     QCOMPARE(Saki(20, 20), 0xFFFFFFu);
     QCOMPARE(Saki(0, 0), Silver);
     QCOMPARE(ErrorsShown(), 0);
+    // Qt's own standard buttons read in Japanese whatever the locale.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"キャンセル"_s);
 }
 
 void TestForms::controlTexts_data()
