@@ -216,7 +216,6 @@ private slots:
     void rangeErrorAtReleaseEndsTheStroke();
 };
 
-
 void TestFigure::lineLeavesOutTheEndPixel_data()
 {
     QTest::addColumn<int>("x0");
@@ -552,7 +551,6 @@ void TestFigure::hugeCoordinatesAreClipped()
     QCOMPARE(actual, expected);
 }
 
-
 void TestFigure::computeGeometry_data()
 {
     QTest::addColumn<int>("width");
@@ -636,7 +634,6 @@ void TestFigure::fullStoreRefusesAndKeepsEverything()
     for (int i = 0; i <= MaxPoints; ++i)
         QVERIFY(samePoint(S->Points[i], kept[i]));
 }
-
 
 void TestFigure::planesAtStartUp_data()
 {
@@ -886,7 +883,6 @@ void TestFigure::clearFigureLeavesOnlyTheBasis()
     COMPARE_IMAGES(snapshot(S->ImageMoto), left);
     COMPARE_IMAGES(snapshot(S->ImageSaki), right);
 }
-
 
 void TestFigure::clickWithoutMoving_data()
 {
