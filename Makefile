@@ -39,7 +39,7 @@ SEED      ?= 1
 soak: build
 	@QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD)/xdg-runtime \
 	  AFFINEP_SEQUENCES=$(SEQUENCES) AFFINEP_EVENTS=$(EVENTS) AFFINEP_SEED=$(SEED) QTEST_FUNCTION_TIMEOUT=2000000000 \
-	  $(BUILD)/tests/forms/tst_random -silent 2>&1 | grep -v propagateSizeHints
+	  $(BUILD)/tests/forms/tst_random -silent 2>&1 | grep --line-buffered -v propagateSizeHints
 
 # make fuzz  the number reader under libFuzzer for FUZZ_SECONDS, on a copy of its corpus
 FUZZ_SECONDS ?= 600
