@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -153,13 +152,12 @@ void TestEndToEnd::enlargeThenDrawLine()
     run(QStringList{u"xdotool"_s, u"mousemove"_s, u"--sync"_s} + at(150, 111));
     run(QStringList{u"xdotool"_s, u"mousemove"_s, u"--sync"_s} + at(164, 111));
     run({u"xdotool"_s, u"mouseup"_s, u"1"_s});
-    QThread::msleep(500);
 
-    shot = screenshot();
     // The right image starts where the left one (400 wide) ends. Through E(2):
     // the line runs from plane (0, 60) to (60, 60), the unit vector to (2, 0).
+    // A slow machine may take a moment to put the redraw on the screen.
     const int right = left + 400;
-    QCOMPARE(shot.pixel(right + 164, top + 81), Red);
+    QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot()).pixel(right + 164, top + 81) == Red, 10000);
     QCOMPARE(shot.pixel(right + 224, top + 141), Red);
     QCOMPARE(shot.pixel(left + 150, top + 111), 0xFF00FF00u); // lime on the left plane
     QCOMPARE(shot.pixel(right + 164, top + 111), 0xFFFFFFFFu);
