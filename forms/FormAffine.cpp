@@ -226,22 +226,22 @@ void TFormAffine::CreateMenu()
     MenuLine = item(MenuLineKind, u"MenuLine"_s, u"直線"_s, 0);
     MenuCurve = item(MenuLineKind, u"MenuCurve"_s, u"自由曲線"_s, 1);
     MenuEn = item(MenuLineKind, u"MenuEn"_s, u"円"_s, 2);
-    auto* kinds = new QActionGroup(this);
-    for (QAction* a : {MenuLine, MenuCurve, MenuEn}) {
-        a->setCheckable(true);
-        kinds->addAction(a);
-    }
+    // Checking one item of a group unchecks the others.
+    const auto radioGroup = [this](std::initializer_list<QAction*> items) {
+        auto* group = new QActionGroup(this);
+        for (QAction* a : items) {
+            a->setCheckable(true);
+            group->addAction(a);
+        }
+    };
+    radioGroup({MenuLine, MenuCurve, MenuEn});
     MenuLine->setChecked(true);
 
     MenuColor = MenuDraw->addMenu(u"色"_s);
     MenuColor->setObjectName(u"MenuColor"_s);
     MenuLime = item(MenuColor, u"MenuLime"_s, u"明緑→明赤，明青"_s, 1);
     MenuGreen = item(MenuColor, u"MenuGreen"_s, u"暗緑→暗赤，暗青"_s, 2);
-    auto* colours = new QActionGroup(this);
-    for (QAction* a : {MenuLime, MenuGreen}) {
-        a->setCheckable(true);
-        colours->addAction(a);
-    }
+    radioGroup({MenuLime, MenuGreen});
     MenuLime->setChecked(true);
 }
 
