@@ -2,17 +2,16 @@
 // runs before it is shown), the hidden parameter dialog, the event loop.
 // Closing the main window ends the program.
 #include "forms/AppSetup.h"
+#include "forms/Application.h"
 #include "forms/ErrorHandler.h"
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
-
-#include <QApplication>
 
 using namespace affine;
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     SetUpApplication(app);
 
     FormAffine = new TFormAffine;

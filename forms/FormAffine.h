@@ -43,6 +43,15 @@ public:
     void ImageMotoMouseMove(int X, int Y, bool Shift);
     void ImageMotoMouseUp(int X, int Y);
 
+    // Ends a stroke in progress exactly as a release at its last accepted
+    // position would. Runs before any command, when a modal window opens,
+    // when the window is deactivated and when the left image sees the mouse
+    // move with no button held: a stroke never outlives the mouse.
+    void EndStroke();
+    // True while the dialog or a message box is open: every command of the
+    // window is then refused, silently, and nothing is kept for later.
+    bool CommandsRefused() const;
+
     // The designed outer size of the window and its client area.
     static constexpr int DesignedWidth = 800;
     static constexpr int DesignedClientWidth = 784;
@@ -108,6 +117,10 @@ public:
     QAction* MenuLime;
     QAction* MenuGreen;
 
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void CreateControls();
     void CreateFormula();
@@ -117,6 +130,10 @@ private:
     // Runs a handler through the error handler, then shows what it drew.
     template <class F>
     void Run(F&& handler);
+    // Runs a command: refused while a modal window is open, and any stroke
+    // ends before it.
+    template <class F>
+    void Command(F&& handler);
 };
 
 extern TFormAffine* FormAffine;

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,13 +30,22 @@ void TFormAffine::Run(F&& handler)
     ViewSaki->update();
 }
 
+template <class F>
+void TFormAffine::Command(F&& handler)
+{
+    if (CommandsRefused())
+        return;
+    EndStroke();
+    Run(std::forward<F>(handler));
+}
+
 void TFormAffine::ConnectCommands()
 {
     const auto onClick = [this](QPushButton* b, auto handler) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { Run(handler); });
+        connect(b, &QPushButton::clicked, this, [this, handler] { Command(handler); });
     };
     const auto onTrigger = [this](QAction* a, auto handler) {
-        connect(a, &QAction::triggered, this, [this, handler] { Run(handler); });
+        connect(a, &QAction::triggered, this, [this, handler] { Command(handler); });
     };
     for (QPushButton* b : {ButtonEnlarge, ButtonRotate, ButtonTranslate, ButtonSymmetric, ButtonMatrix, ButtonBack}) {
         const int tag = b->property("Tag").toInt();
@@ -68,6 +78,45 @@ void TFormAffine::ConnectCommands()
         Run([=, this] { ImageMotoMouseMove(X, Y, shift); });
     };
     ViewMoto->OnMouseUp = [this](int X, int Y) { Run([=, this] { ImageMotoMouseUp(X, Y); }); };
+    ViewMoto->OnMouseLost = [this] { EndStroke(); };
+    // Sees every modal window that opens, wherever it comes from, and the
+    // keys the window's read-only boxes would claim.
+    qApp->installEventFilter(this);
+}
+
+void TFormAffine::EndStroke()
+{
+    if (Drawing)
+        Run([this] { StrokeRelease(*this); });
+}
+
+bool TFormAffine::CommandsRefused() const { return QApplication::activeModalWidget() != nullptr; }
+
+void TFormAffine::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        EndStroke();
+    QMainWindow::changeEvent(event);
+}
+
+bool TFormAffine::eventFilter(QObject* watched, QEvent* event)
+{
+    // A read-only box of this window would take Ctrl+C as Copy: the shortcut
+    // clears wherever the focus is (the box's context menu still copies).
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (event->type() == QEvent::ShortcutOverride && box && box->window() == this) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (QKeySequence(key->keyCombination()) == MenuClear->shortcut()) {
+            event->ignore();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->isWindow() && w->isModal())
+            EndStroke();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TFormAffine::FormCreate()

@@ -10,6 +10,8 @@ namespace affine {
 TImageView::TImageView(QWidget* parent, TImage& image) : QWidget(parent), Model(image)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // Moves with no button held arrive too, so a release lost elsewhere is noticed.
+    setMouseTracking(true);
 }
 
 void TImageView::paintEvent(QPaintEvent*)
@@ -41,6 +43,11 @@ void TImageView::mousePressEvent(QMouseEvent* event)
 
 void TImageView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (event->buttons() == Qt::NoButton) {
+        if (OnMouseLost)
+            OnMouseLost();
+        return;
+    }
     if (OnMouseMove)
         OnMouseMove(Px(event->position().x()), Px(event->position().y()),
                     event->modifiers().testFlag(Qt::ShiftModifier));

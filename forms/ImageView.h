@@ -19,6 +19,9 @@ public:
     std::function<void(int X, int Y)> OnMouseDown;
     std::function<void(int X, int Y, bool shift)> OnMouseMove;
     std::function<void(int X, int Y)> OnMouseUp;
+    // The mouse moved over the image with no button held: a release went
+    // elsewhere (to a dialog that opened meanwhile, say).
+    std::function<void()> OnMouseLost;
 
     TImage& Image() { return Model; }
 
