@@ -32,14 +32,17 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS) --target affinep_bench_all
 	@bench/run-bench build-bench
 
-# make soak  the random event sequences at length: SEQUENCES × EVENTS from SEED
+# make soak  the random event sequences at length: SEQUENCES × EVENTS from SEED,
+#            on the offscreen platform, or with PLATFORM=xcb in an Xvfb of their own
 SEQUENCES ?= 10000
 EVENTS    ?= 1000
 SEED      ?= 1
+PLATFORM  ?= offscreen
+SOAK_RUN   = $(if $(filter xcb,$(PLATFORM)),tests/run-in-xvfb,env QT_QPA_PLATFORM=offscreen)
 soak: build
-	@QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD)/xdg-runtime \
+	@XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD)/xdg-runtime \
 	  AFFINEP_SEQUENCES=$(SEQUENCES) AFFINEP_EVENTS=$(EVENTS) AFFINEP_SEED=$(SEED) QTEST_FUNCTION_TIMEOUT=2000000000 \
-	  $(BUILD)/tests/forms/tst_random -silent 2>&1 | grep --line-buffered -v propagateSizeHints
+	  $(SOAK_RUN) $(BUILD)/tests/forms/tst_random -silent 2>&1 | grep --line-buffered -v propagateSizeHints
 
 # make fuzz  the number reader under libFuzzer for FUZZ_SECONDS, on a copy of its corpus
 FUZZ_SECONDS ?= 600

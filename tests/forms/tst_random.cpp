@@ -1,11 +1,15 @@
 // Long random sequences of what a user can do with the real main window:
 // strokes inside and far outside the left plane, every button and menu
-// item, the dialog answered with awkward numbers or cancelled. After every
-// event the model and the read-outs must still agree and hold their limits.
+// item, the dialog answered with awkward numbers or cancelled, and what a
+// hurried user does at once: a command or key while the button is held, a
+// second command before the dialog is up, a release swallowed by a dialog.
+// After every event the model and the read-outs must still agree and hold
+// their limits. Runs on the offscreen platform and, in its own Xvfb, on xcb.
 // Reproducible: each sequence prints nothing unless it fails, and then its
 // seed; AFFINEP_SEED, AFFINEP_SEQUENCES and AFFINEP_EVENTS choose the run.
 #include "figure/DrawingTools.h"
 #include "forms/AppSetup.h"
+#include "forms/Application.h"
 #include "forms/ErrorHandler.h"
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
@@ -19,6 +23,8 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+
+#include <QTextEdit>
 
 #include <cmath>
 #include <cstdio>
@@ -48,6 +54,18 @@ const QSet<QString> KnownMessages = {
     u"不正な浮動小数点数演算命令"_s, u"数値を入れてください"_s,
 };
 
+// Qt warns so when a dialog is asked to open while it is already open.
+QStringList RecursionWarnings;
+QtMessageHandler PassOn = nullptr;
+
+void WatchMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.contains(u"Recursive call"_s))
+        RecursionWarnings << text;
+    if (PassOn)
+        PassOn(type, context, text);
+}
+
 class TSequence {
 public:
     explicit TSequence(quint64 seed) : Rng(seed) {}
@@ -59,7 +77,10 @@ public:
         answerer.Fallback = [this](QWidget* w) { answer(w); };
         int lastCount = FormAffine->PointCount;
         for (int e = 0; e < events; ++e) {
+            Broken.clear();
             const bool cleared = step();
+            if (!Broken.isEmpty())
+                return u"event %1 (%2): %3"_s.arg(e).arg(Last, Broken);
             for (const TSeenModal& s : answerer.Seen)
                 if (s.Kind == u"message"_s && !KnownMessages.contains(s.Text))
                     return u"event %1 (%2): unexpected message %3"_s.arg(e).arg(Last, s.Text);
@@ -87,6 +108,8 @@ private:
 
     void mouse(QEvent::Type type, QPoint at, bool shift)
     {
+        if (type != QEvent::MouseMove)
+            Held = type == QEvent::MouseButtonPress;
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent ev(type, QPointF(at), FormAffine->ViewMoto->mapToGlobal(QPointF(at)), button, held,
@@ -96,6 +119,11 @@ private:
 
     void answer(QWidget* w)
     {
+        if (ReleaseInModal) {
+            // The button goes up while the modal window is in front.
+            ReleaseInModal = false;
+            release(inside());
+        }
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             box->button(QMessageBox::Ok)->click();
             return;
@@ -105,6 +133,12 @@ private:
             w->close();
             return;
         }
+        // The dialog explains the mode that OK will apply, and only that one.
+        for (int m = 1; m <= 5; ++m)
+            if (d->Memo(m)->isVisible() != (m == d->Mode))
+                Broken = u"the dialog of mode %1 %2 the explanation of mode %3"_s.arg(d->Mode)
+                             .arg(m == d->Mode ? u"hides"_s : u"shows"_s)
+                             .arg(m);
         if (chance(0.2)) {
             (chance(0.5) ? d->ButtonCancel->click() : (void)d->close());
             return;
@@ -115,12 +149,98 @@ private:
         d->ButtonOk->click();
     }
 
+    // Presses and releases through the window system's path: a modal window
+    // swallows them there as it does on screen.
+    void press(QPoint at)
+    {
+        Held = true;
+        QTest::mousePress(FormAffine->ViewMoto, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    void release(QPoint at)
+    {
+        Held = false;
+        QTest::mouseRelease(FormAffine->ViewMoto, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    QPoint inside()
+    {
+        return QPoint(uniform(0, FormAffine->ViewMoto->width() - 1), uniform(0, FormAffine->ViewMoto->height() - 1));
+    }
+
+    // A command as the user gives it: a button, a menu item, Ctrl+C, or an
+    // Alt key that presses its button a moment later.
+    void command(QPushButton* const* buttons, int buttonCount, QAction* const* actions, int actionCount)
+    {
+        TFormAffine& f = *FormAffine;
+        const int how = uniform(0, 9);
+        if (how < 4) {
+            buttons[uniform(0, buttonCount - 1)]->click();
+        } else if (how < 7) {
+            actions[uniform(0, actionCount - 1)]->trigger();
+        } else if (how < 9) {
+            QTest::keyClick(&f, Qt::Key_C, Qt::ControlModifier);
+        } else {
+            static const Qt::Key keys[] = {Qt::Key_E, Qt::Key_R, Qt::Key_T, Qt::Key_S, Qt::Key_A, Qt::Key_B,
+                                           Qt::Key_I, Qt::Key_C};
+            QTest::keyClick(&f, keys[uniform(0, std::size(keys) - 1)], Qt::AltModifier);
+            settle(buttons, buttonCount);
+        }
+    }
+
+    // Waits until no button's animated click is still to come.
+    void settle(QPushButton* const* buttons, int buttonCount)
+    {
+        (void)QTest::qWaitFor([&] { return std::none_of(buttons, buttons + buttonCount, [](QPushButton* b) { return b->isDown(); }); });
+    }
+
     // One user action; returns whether it clears the figure.
     bool step()
     {
         TFormAffine& f = *FormAffine;
         const int kind = uniform(0, 99);
-        if (kind < 45) {
+        QPushButton* buttons[] = {f.ButtonIdentity, f.ButtonEnlarge, f.ButtonTranslate, f.ButtonRotate,
+                                  f.ButtonSymmetric, f.ButtonMatrix, f.ButtonBack, f.ButtonHenkan1,
+                                  f.ButtonHenkan2, f.ButtonHouji1, f.ButtonHyouji2, f.ButtonClear};
+        QAction* actions[] = {f.MenuIdentity, f.MenuEnlarge, f.MenuRotate, f.MenuSymmetric, f.MenuTranslate,
+                              f.MenuAny, f.Back1, f.MenuClear, f.MenuLine, f.MenuCurve, f.MenuEn,
+                              f.MenuLime, f.MenuGreen};
+        if (kind >= 88) {
+            // Points never drop: a clear among these is told by the count.
+            const int before = f.PointCount;
+            const int m = uniform(0, 2);
+            if (m == 0) {
+                Last = u"a command while the button is held"_s;
+                press(inside());
+                QTest::mouseMove(f.ViewMoto, inside());
+                command(buttons, std::size(buttons), actions, std::size(actions));
+                QTest::mouseMove(f.ViewMoto, inside());
+                release(inside());
+            } else if (m == 1) {
+                Last = u"a second command before the dialog is up"_s;
+                QPushButton* first = buttons[uniform(1, 5)];
+                QPushButton* second = buttons[uniform(0, std::size(buttons) - 1)];
+                if (chance(0.25)) {
+                    // Two Alt keys 20 ms apart: both buttons fire a moment later.
+                    first->animateClick();
+                    second->animateClick();
+                    settle(buttons, std::size(buttons));
+                } else {
+                    // The same without the buttons' delay: the second comes once the first is running.
+                    QMetaObject::invokeMethod(second, &QPushButton::click, Qt::QueuedConnection);
+                    first->click();
+                    QCoreApplication::processEvents();
+                }
+            } else {
+                Last = u"a dialog takes the release"_s;
+                press(inside());
+                QTest::mouseMove(f.ViewMoto, inside());
+                ReleaseInModal = true;
+                buttons[uniform(1, 5)]->click();
+                if (ReleaseInModal) // no dialog came up
+                    release(inside());
+            }
+            return f.PointCount < before;
+        }
+        if (kind < 40) {
             const int m = uniform(0, 2);
             const QPoint at = position();
             const bool shift = chance(0.3);
@@ -137,7 +257,7 @@ private:
             }
             return false;
         }
-        if (kind < 47) {
+        if (kind < 42) {
             // A long scribble, so the figure store reaches its limit now and then.
             Last = u"scribble"_s;
             f.MenuCurve->trigger();
@@ -147,13 +267,7 @@ private:
             mouse(QEvent::MouseButtonRelease, QPoint(0, 0), false);
             return false;
         }
-        QPushButton* buttons[] = {f.ButtonIdentity, f.ButtonEnlarge, f.ButtonTranslate, f.ButtonRotate,
-                                  f.ButtonSymmetric, f.ButtonMatrix, f.ButtonBack, f.ButtonHenkan1,
-                                  f.ButtonHenkan2, f.ButtonHouji1, f.ButtonHyouji2, f.ButtonClear};
-        QAction* actions[] = {f.MenuIdentity, f.MenuEnlarge, f.MenuRotate, f.MenuSymmetric, f.MenuTranslate,
-                              f.MenuAny, f.Back1, f.MenuClear, f.MenuLine, f.MenuCurve, f.MenuEn,
-                              f.MenuLime, f.MenuGreen};
-        if (kind < 80) {
+        if (kind < 70) {
             QPushButton* b = buttons[uniform(0, std::size(buttons) - 1)];
             Last = b->objectName();
             b->click();
@@ -177,6 +291,12 @@ private:
     QString invariants(int lastCount, bool cleared) const
     {
         const TFormAffine& f = *FormAffine;
+        if (!Held && f.Drawing)
+            return u"a stroke is still open with no button held"_s;
+        if (!Held && f.ImageMoto.Shown().Pen.Mode != pmCopy)
+            return u"the left pen inverts with no button held"_s;
+        if (!RecursionWarnings.isEmpty())
+            return RecursionWarnings.first();
         for (int n = 1; n <= 2; ++n) {
             const TComposite& c = f.Composites[n];
             for (int b = 0; b <= c.Top; ++b) {
@@ -208,6 +328,9 @@ private:
     }
 
     std::mt19937_64 Rng;
+    bool Held = false;           // our mouse button is down
+    bool ReleaseInModal = false; // the next modal window takes the release
+    QString Broken;              // what an answer found wrong
 };
 
 } // namespace
@@ -216,7 +339,11 @@ class TestRandom : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { SetUpApplication(*qApp); }
+    void initTestCase()
+    {
+        SetUpApplication(*qApp);
+        PassOn = qInstallMessageHandler(WatchMessages);
+    }
     void sequences();
 };
 
@@ -232,6 +359,9 @@ void TestRandom::sequences()
         FormInquire = new TFormInquire(FormAffine);
         FormAffine->FrameWait = [](int) {};
         FormAffine->show();
+        FormAffine->activateWindow();
+        (void)QTest::qWaitForWindowActive(FormAffine);
+        RecursionWarnings.clear();
         TSequence s(seed + i);
         const QString failure = s.Run(events);
         if (!failure.isEmpty()) {
@@ -250,5 +380,10 @@ void TestRandom::sequences()
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
 }
 
-QTEST_MAIN(TestRandom)
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    TestRandom test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_random.moc"
