@@ -25,8 +25,11 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void enlargeThenDrawLine();
+    void interleavedInput();
 
 private:
+    QString window();
+    QPoint leftPlane(const QString& window);
     QString run(const QStringList& args, int timeoutMs = 10000);
     QImage screenshot();
     QProcessEnvironment env() const;
@@ -161,6 +164,100 @@ void TestEndToEnd::enlargeThenDrawLine()
     QCOMPARE(shot.pixel(right + 224, top + 141), Red);
     QCOMPARE(shot.pixel(left + 150, top + 111), 0xFF00FF00u); // lime on the left plane
     QCOMPARE(shot.pixel(right + 164, top + 111), 0xFFFFFFFFu);
+    QCOMPARE(Program.state(), QProcess::Running);
+}
+
+QString TestEndToEnd::window()
+{
+    return run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--name"_s, u"一次変換プラス平行移動"_s}, 20000)
+        .section(u'\n', 0, 0);
+}
+
+// The top-left pixel of the left plane on the screen: the window's left edge
+// and the first row of the plane's silver frame below the menu bar.
+QPoint TestEndToEnd::leftPlane(const QString& window)
+{
+    const QString geometry = run({u"xdotool"_s, u"getwindowgeometry"_s, u"--shell"_s, window});
+    int wx = 0, wy = 0;
+    for (const QString& line : geometry.split(u'\n')) {
+        if (line.startsWith(u"X="_s))
+            wx = line.mid(2).toInt();
+        if (line.startsWith(u"Y="_s))
+            wy = line.mid(2).toInt();
+    }
+    const QImage shot = screenshot();
+    for (int y = wy; y < wy + 120 && y < shot.height(); ++y)
+        if (shot.pixel(wx + 200, y) == Silver)
+            return QPoint(wx, y);
+    return QPoint(-1, -1);
+}
+
+// What a hurried user does on a real display, each in one xdotool call so
+// the events arrive as close together as a user's do: a clear during a drag,
+// a release taken by a dialog, two command keys at once, Ctrl+C with the
+// focus in an expression box.
+void TestEndToEnd::interleavedInput()
+{
+    const QString win = window();
+    QVERIFY(!win.isEmpty());
+    run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, win});
+    const QPoint plane = leftPlane(win);
+    QVERIFY2(plane.x() >= 0, "the left plane's frame was not found");
+    const auto at = [&](int x, int y) {
+        return QStringList{QString::number(plane.x() + x), QString::number(plane.y() + y)};
+    };
+    const auto xdo = [&](const QStringList& args) { run(QStringList{u"xdotool"_s} + args); };
+    const QRgb lime = 0xFF00FF00, white = 0xFFFFFFFF;
+    const int right = plane.x() + 400;
+
+    // Back to the identity, then Ctrl+C in the middle of a drag. The clear
+    // draws the planes in the copying pen: frame, axes and basis as at start.
+    xdo({u"key"_s, u"alt+i"_s});
+    xdo(QStringList{u"mousemove"_s} + at(40, 40) + QStringList{u"mousedown"_s, u"1"_s, u"mousemove"_s} + at(70, 60)
+        + QStringList{u"key"_s, u"ctrl+c"_s, u"mousemove"_s} + at(90, 80) + QStringList{u"mouseup"_s, u"1"_s});
+    QImage shot;
+    QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot()).pixel(plane.x() + 164, plane.y() + 141) == lime, 10000);
+    QCOMPARE(shot.pixel(plane.x() + 200, plane.y()), Silver);      // the frame
+    QCOMPARE(shot.pixel(plane.x() + 100, plane.y() + 141), Silver); // the x axis
+    QCOMPARE(shot.pixel(plane.x() + 55, plane.y() + 50), white);    // no line left of the cut stroke
+    QCOMPARE(shot.pixel(right + 80, plane.y() + 70), white);         // and none on the right
+
+    // A release taken by the dialog: the stroke ends when the dialog opens,
+    // so the next drag draws its own line from its own press point.
+    xdo(QStringList{u"mousemove"_s} + at(40, 200) + QStringList{u"mousedown"_s, u"1"_s, u"mousemove"_s}
+        + at(80, 200) + QStringList{u"key"_s, u"alt+e"_s});
+    const QString dialog =
+        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}, 10000)
+            .section(u'\n', 0, 0);
+    QVERIFY2(!dialog.isEmpty(), "the dialog did not appear");
+    xdo({u"mouseup"_s, u"1"_s});
+    xdo({u"windowfocus"_s, u"--sync"_s, dialog});
+    xdo({u"key"_s, u"ctrl+a"_s, u"1"_s, u"Return"_s});
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run({u"xdotool"_s, u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}).isEmpty(), 10000);
+    xdo({u"windowfocus"_s, u"--sync"_s, win});
+    xdo(QStringList{u"mousemove"_s} + at(200, 250) + QStringList{u"mousedown"_s, u"1"_s, u"mousemove"_s}
+        + at(230, 250) + QStringList{u"mousemove"_s} + at(260, 250) + QStringList{u"mouseup"_s, u"1"_s});
+    QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot()).pixel(plane.x() + 230, plane.y() + 250) == lime, 10000);
+    QCOMPARE(shot.pixel(plane.x() + 60, plane.y() + 200), lime);  // the first line, ended at the dialog
+    QCOMPARE(shot.pixel(plane.x() + 150, plane.y() + 225), white); // no line from the first press point
+
+    // Two command keys 20 ms apart: the dialog of the first applies its own
+    // mode. E(2) takes the unit vector to 2; R(2) would leave it near 1.
+    xdo({u"key"_s, u"alt+i"_s});
+    xdo({u"key"_s, u"alt+e"_s, u"alt+r"_s});
+    const QString second =
+        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}, 10000)
+            .section(u'\n', 0, 0);
+    QVERIFY(!second.isEmpty());
+    xdo({u"windowfocus"_s, u"--sync"_s, second});
+    xdo({u"key"_s, u"ctrl+a"_s, u"2"_s, u"Return"_s});
+    QTRY_VERIFY_WITH_TIMEOUT(screenshot().pixel(right + 224, plane.y() + 141) == Red, 10000);
+
+    // Ctrl+C with the focus in the expression box of composite 1 clears.
+    xdo({u"windowfocus"_s, u"--sync"_s, win});
+    xdo(QStringList{u"mousemove"_s} + at(455, 299) + QStringList{u"click"_s, u"1"_s, u"key"_s, u"ctrl+c"_s});
+    QTRY_VERIFY_WITH_TIMEOUT(screenshot().pixel(plane.x() + 230, plane.y() + 250) == white, 10000);
     QCOMPARE(Program.state(), QProcess::Running);
 }
 
