@@ -1,6 +1,7 @@
 #include "bench/BenchFigure.h"
 
 #include "figure/PlaneRenderer.h"
+#include "figure/StartUpState.h"
 
 #include <algorithm>
 
@@ -23,21 +24,6 @@ struct TRandom {
 };
 
 } // namespace
-
-std::unique_ptr<TAffineState> StartUpState()
-{
-    auto S = std::make_unique<TAffineState>();
-    S->ImageMoto.Width = 400;
-    S->ImageMoto.Height = 283;
-    S->ImageSaki.Width = 268;
-    S->ImageSaki.Height = 283;
-    S->ComputeGeometry(268, 283);
-    InitComposite(S->Composites[1], 1);
-    InitComposite(S->Composites[2], 2);
-    S->Current = 1;
-    ClearFigure(*S);
-    return S;
-}
 
 void FillWithScribble(TAffineState& S, std::uint64_t Seed)
 {

@@ -10,10 +10,6 @@
 
 namespace affine::bench {
 
-// A state like the one FormCreate leaves (left image 400 × 283, right 268 × 283,
-// both composites at the identity, composite 1 current, the basis drawn).
-std::unique_ptr<TAffineState> StartUpState();
-
 // Fills the store up to MaxPoints with free-curve strokes that wander inside
 // the plane: both colours, a pen-up every few hundred points. The same seed
 // gives the same figure on every machine (integer arithmetic only).

@@ -14,6 +14,11 @@ namespace affine {
 
 void SetUpApplication(QApplication& app)
 {
+    // Tests start a window per test function in one application.
+    static const char* const done = "affinepSetUp";
+    if (app.property(done).toBool())
+        return;
+    app.setProperty(done, true);
     app.setApplicationName(u"AffineP"_s);
     // Lets a desktop match the window to its menu entry.
     QGuiApplication::setDesktopFileName(u"org.example.affinep"_s);

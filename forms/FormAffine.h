@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace affine {
 
+class TFormInquire;
 class TImageView;
 class TPanel;
 
@@ -56,6 +57,9 @@ public:
     static constexpr int DesignedWidth = 800;
     static constexpr int DesignedClientWidth = 784;
     static constexpr int DesignedClientHeight = 426;
+
+    // The parameter dialog this window asks; set by StartUp with the dialog.
+    TFormInquire* Inquire = nullptr;
 
     QWidget* Client;
     TImageView* ViewMoto;

@@ -197,17 +197,16 @@ void TFormAffine::SelectComposite(int n)
 
 void TFormAffine::MenuEnlargeClick(int Tag)
 {
-    FormInquire->Mode = static_cast<std::uint8_t>(Tag);
+    Inquire->Mode = static_cast<std::uint8_t>(Tag);
     TComposite& c = Composites[Current];
     if (Tag == ModeBack) {
         if (BackOne(c))
             ShowMatrix(InForce(c));
         return;
     }
-    if (FormInquire->exec() != QDialog::Accepted)
+    if (Inquire->exec() != QDialog::Accepted)
         return;
-    PushTransform(c, FormInquire->Mode, FormInquire->Value1, FormInquire->Value2, FormInquire->Value3,
-                  FormInquire->Value4);
+    PushTransform(c, Inquire->Mode, Inquire->Value1, Inquire->Value2, Inquire->Value3, Inquire->Value4);
     ShowMatrix(InForce(c));
 }
 

@@ -6,6 +6,7 @@
 #include "figure/FigureStore.h"
 #include "figure/PenColors.h"
 #include "figure/PlaneRenderer.h"
+#include "figure/StartUpState.h"
 #include "util/RunError.h"
 
 #include <QtTest>
@@ -24,25 +25,6 @@ namespace {
 
 constexpr std::uint32_t Red = 0xFF0000, Maroon = 0x800000, Blue = 0x0000FF, Navy = 0x000080;
 constexpr std::uint32_t Lime = 0x00FF00, Green = 0x008000;
-
-// The state as the window leaves it after start-up: surfaces at the designed
-// sizes, geometry from the right image, both composites at the identity,
-// composite 1 current, the basis on both planes, the left pen in colour 1.
-std::unique_ptr<TAffineState> startUp()
-{
-    auto S = std::make_unique<TAffineState>();
-    S->ImageMoto.Width = 400;
-    S->ImageMoto.Height = 283;
-    S->ImageSaki.Width = 268;
-    S->ImageSaki.Height = 283;
-    S->ComputeGeometry(268, 283);
-    InitComposite(S->Composites[1], 1);
-    InitComposite(S->Composites[2], 2);
-    S->Current = 1;
-    ClearFigure(*S);
-    S->ImageMoto.Canvas().Pen.Color = PenColor(0, S->ColorIndex);
-    return S;
-}
 
 std::uint32_t pixel(const TImage& image, int x, int y) { return image.Shown().Pixel(x, y); }
 QImage snapshot(const TImage& image) { return image.Shown().Surface().copy(); }
@@ -697,7 +679,7 @@ void TestFigure::planesAtStartUp()
     QFETCH(int, y);
     QFETCH(quint32, expected);
 
-    const auto S = startUp();
+    const auto S = StartUpState();
     COMPARE_COLOR(pixel(right ? S->ImageSaki : S->ImageMoto, x, y), expected);
 }
 
@@ -739,7 +721,7 @@ void TestFigure::rightPlaneColours()
     QFETCH(quint32, atXUnit2);
     QFETCH(quint32, atYUnit2);
 
-    const auto S = startUp();
+    const auto S = StartUpState();
     if (moveComposite2)
         PushTransform(S->Composites[2], ModeTranslate, 0, -1, 0, 0);
     S->Current = std::uint8_t(current);
@@ -755,7 +737,7 @@ void TestFigure::rightPlaneColours()
 
 void TestFigure::polylineContinuesAfterLeavingTheSurface()
 {
-    const auto S = startUp();
+    const auto S = StartUpState();
     S->Composites[2].Shown = false;
     S->ResetFigure();
     S->AddPoint(PenUp, 40, 200);
@@ -775,7 +757,7 @@ void TestFigure::polylineContinuesAfterLeavingTheSurface()
 
 void TestFigure::hugeMappedCoordinatesAreClipped()
 {
-    const auto S = startUp();
+    const auto S = StartUpState();
     // The unit vectors become 1.8e9 pixels long: only their inner ends show.
     PushTransform(S->Composites[1], ModeEnlarge, 3e7, 0, 0, 0);
     S->Composites[2].Shown = false;
@@ -789,7 +771,7 @@ void TestFigure::hugeMappedCoordinatesAreClipped()
 
 void TestFigure::pointOutOf32BitsStopsTheDrawing()
 {
-    const auto S = startUp();
+    const auto S = StartUpState();
     // y grows ten million times: plane y 215 maps beyond 2^31, 60 does not.
     PushTransform(S->Composites[1], ModeMatrix, 1, 0, 0, 1e7);
     S->Composites[2].Shown = false;
@@ -821,7 +803,7 @@ void TestFigure::replayDrawsOneFramePerEntry()
     QFETCH(int, pushes);
     QFETCH(int, stepsBack);
 
-    const auto S = startUp();
+    const auto S = StartUpState();
     for (int i = 0; i < pushes; ++i)
         PushTransform(S->Composites[1], ModeRotate, 90, 0, 0, 0);
     for (int i = 0; i < stepsBack; ++i)
@@ -860,7 +842,7 @@ void TestFigure::replayDrawsOneFramePerEntry()
 
 void TestFigure::replayWithoutHookWaits()
 {
-    const auto S = startUp();
+    const auto S = StartUpState();
     const auto start = std::chrono::steady_clock::now();
     ReplayComposite(*S, 2);
     QVERIFY(std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(ReplayFrameMs));
@@ -869,7 +851,7 @@ void TestFigure::replayWithoutHookWaits()
 
 void TestFigure::clearFigureLeavesOnlyTheBasis()
 {
-    const auto S = startUp();
+    const auto S = StartUpState();
     const QImage left = snapshot(S->ImageMoto), right = snapshot(S->ImageSaki);
     stroke(*S, KindCurve, {50, 50}, {{100, 60}, {150, 50}});
     QVERIFY(snapshot(S->ImageMoto) != left);
@@ -899,7 +881,7 @@ void TestFigure::clickWithoutMoving()
     QFETCH(int, kind);
     QFETCH(int, stored);
 
-    const auto S = startUp();
+    const auto S = StartUpState();
     S->ColorIndex = 2;
     S->ImageMoto.Canvas().Pen.Color = PenColor(0, 2);
     const QImage left = snapshot(S->ImageMoto);
@@ -943,7 +925,7 @@ void TestFigure::shiftConstraint()
     QFETCH(int, endX);
     QFETCH(int, endY);
 
-    const auto S = startUp();
+    const auto S = StartUpState();
     stroke(*S, KindLine, {100, 100}, {{120, 150}, {140, 110}, {toX, toY}}, shift);
 
     QCOMPARE(int(S->LastX), endX);
@@ -953,7 +935,7 @@ void TestFigure::shiftConstraint()
     COMPARE_POINT(S->Points[5], planePoint(1, endX, endY));
 
     // On the left plane only the final line, as if drawn once.
-    const auto expected = startUp();
+    const auto expected = StartUpState();
     TCanvas& c = expected->ImageMoto.Canvas();
     c.MoveTo(100, 100);
     c.LineTo(endX, endY);
@@ -971,7 +953,7 @@ void TestFigure::rubberBandLeavesNoTrace()
 {
     QFETCH(int, kind);
 
-    const auto S = startUp();
+    const auto S = StartUpState();
     S->FigureKind = std::uint8_t(kind);
     StrokePress(*S, 100, 100);
     QCOMPARE(S->ImageMoto.Shown().Pen.Mode, pmNotXor);
@@ -979,7 +961,7 @@ void TestFigure::rubberBandLeavesNoTrace()
         StrokeMove(*S, m.X, m.Y, false);
 
     // Only the preview of the last position remains.
-    const auto expected = startUp();
+    const auto expected = StartUpState();
     TCanvas& c = expected->ImageMoto.Canvas();
     c.Pen.Mode = pmNotXor;
     if (kind == KindLine) {
@@ -994,7 +976,7 @@ void TestFigure::rubberBandLeavesNoTrace()
 
 void TestFigure::lineIsStoredInPlaneCoordinates()
 {
-    const auto S = startUp();
+    const auto S = StartUpState();
     S->ColorIndex = 2;
     stroke(*S, KindLine, {134, 141}, {{194, 141}});
     QCOMPARE(int(S->PointCount), 5);
@@ -1006,7 +988,7 @@ void TestFigure::lineIsStoredInPlaneCoordinates()
 
 void TestFigure::freeCurveIsStoredAndDrawnWhileMoving()
 {
-    const auto S = startUp();
+    const auto S = StartUpState();
     S->FigureKind = KindCurve;
     StrokePress(*S, 100, 100);
     QCOMPARE(S->ImageMoto.Shown().Pen.Mode, pmCopy);
@@ -1061,7 +1043,7 @@ void TestFigure::circleByDiameter()
 
 void TestFigure::circleIsAClosedPolylineOf360Segments()
 {
-    const auto S = startUp();
+    const auto S = StartUpState();
     stroke(*S, KindCircle, {100, 100}, {{130, 90}, {140, 100}});
     QCOMPARE(int(S->PointCount), 3 + 362);
     COMPARE_POINT(S->Points[4], planePoint(PenUp, 100, 100));
@@ -1087,7 +1069,7 @@ void TestFigure::rightPlaneChangesOnlyAtRelease()
 {
     QFETCH(int, kind);
 
-    const auto S = startUp();
+    const auto S = StartUpState();
     const QImage right = snapshot(S->ImageSaki), left = snapshot(S->ImageMoto);
     int repaints = 0;
     S->RepaintNow = [&] { ++repaints; };
@@ -1135,7 +1117,7 @@ void TestFigure::positionsOutsideTheImageAreClamped()
     QFETCH(int, clampedX);
     QFETCH(int, clampedY);
 
-    const auto S = startUp();
+    const auto S = StartUpState();
     S->ImageMoto.Width = width; // laid out after the surface was made
     S->ImageMoto.Height = height;
     S->FigureKind = std::uint8_t(kind);
@@ -1156,7 +1138,7 @@ void TestFigure::positionsOutsideTheImageAreClamped()
 
 void TestFigure::pressDuringAStrokeIsIgnored()
 {
-    const auto S = startUp();
+    const auto S = StartUpState();
     S->FigureKind = KindLine;
     StrokePress(*S, 100, 100);
     StrokeMove(*S, 150, 120, false);
@@ -1175,7 +1157,7 @@ void TestFigure::pressDuringAStrokeIsIgnored()
 
 void TestFigure::movesAndReleasesOutsideAStrokeAreIgnored()
 {
-    const auto S = startUp();
+    const auto S = StartUpState();
     const QImage left = snapshot(S->ImageMoto), right = snapshot(S->ImageSaki);
     int repaints = 0;
     S->RepaintNow = [&] { ++repaints; };
@@ -1208,7 +1190,7 @@ void TestFigure::fullStoreEndsTheStroke()
     QFETCH(int, kind);
     QFETCH(int, startCount);
 
-    const auto S = startUp();
+    const auto S = StartUpState();
     fillStore(*S, startCount);
     const std::vector<TFigPoint> kept(S->Points + 1, S->Points + 1 + startCount);
     S->FigureKind = std::uint8_t(kind);
@@ -1245,7 +1227,7 @@ void TestFigure::fullStoreEndsTheStroke()
 
 void TestFigure::rangeErrorAtReleaseEndsTheStroke()
 {
-    const auto S = startUp();
+    const auto S = StartUpState();
     // Plane y 60 still maps into 32 bits, 141 (the top edge) no longer does.
     PushTransform(S->Composites[1], ModeMatrix, 1, 0, 0, 2e7);
     S->FigureKind = KindLine;

@@ -3,7 +3,7 @@
 // paths, each answered automatically and checked afterwards.
 #include "figure/PenColors.h"
 #include "figure/PlaneRenderer.h"
-#include "forms/AppSetup.h"
+#include "figure/StartUpState.h"
 #include "forms/ErrorHandler.h"
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
@@ -11,6 +11,7 @@
 #include "forms/InquireTexts.h"
 #include "forms/Panel.h"
 #include "forms/PromptPanel.h"
+#include "forms/StartUp.h"
 #include "tests/forms/ModalAnswerer.h"
 
 #include <QAction>
@@ -95,7 +96,6 @@ class TestForms : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -129,16 +129,9 @@ private:
     int Frames = 0;
 };
 
-void TestForms::initTestCase()
-{
-    SetUpApplication(*qApp);
-}
-
 void TestForms::init()
 {
-    FormAffine = new TFormAffine;
-    Guarded([] { FormAffine->FormCreate(); });
-    FormInquire = new TFormInquire(FormAffine);
+    StartUp(*qApp);
     Frames = 0;
     FormAffine->FrameWait = [this](int ms) {
         QCOMPARE(ms, 200);
@@ -186,6 +179,27 @@ void TestForms::startUpState()
     QCOMPARE(ErrorsShown(), 0);
     // Qt's own standard buttons read in Japanese whatever the locale.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"キャンセル"_s);
+    // The window asks its own dialog, which waits hidden.
+    QCOMPARE(f.Inquire, FormInquire);
+    QCOMPARE(FormInquire->parentWidget(), &f);
+    QVERIFY(FormInquire->isHidden());
+
+    // The tests and benchmarks that draw without a window start from the same state.
+    const auto plain = StartUpState();
+    QCOMPARE(f.ImageMoto.Shown().Surface(), plain->ImageMoto.Shown().Surface());
+    QCOMPARE(f.ImageSaki.Shown().Surface(), plain->ImageSaki.Shown().Surface());
+    QCOMPARE(f.ImageMoto.Shown().Pen.Color, plain->ImageMoto.Shown().Pen.Color);
+    QCOMPARE(QPoint(f.OriginX, f.OriginY), QPoint(plain->OriginX, plain->OriginY));
+    QCOMPARE(QPoint(f.GridX, f.GridY), QPoint(plain->GridX, plain->GridY));
+    QCOMPARE(f.PointCount, plain->PointCount);
+    for (int i = 1; i <= f.PointCount; ++i) {
+        QCOMPARE(f.Points[i].Kind, plain->Points[i].Kind);
+        QCOMPARE(QPoint(f.Points[i].X, f.Points[i].Y), QPoint(plain->Points[i].X, plain->Points[i].Y));
+    }
+    QCOMPARE(f.ColorIndex, plain->ColorIndex);
+    QCOMPARE(f.Current, plain->Current);
+    for (int n = 1; n <= 2; ++n)
+        QCOMPARE(InForce(f.Composites[n]).Expr, InForce(plain->Composites[n]).Expr);
 }
 
 void TestForms::controlTexts_data()

@@ -5,12 +5,12 @@
 // through Qt's window-system path, so a modal window swallows them as it
 // does on screen.
 #include "figure/DrawingTools.h"
-#include "forms/AppSetup.h"
 #include "forms/Application.h"
 #include "forms/ErrorHandler.h"
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
+#include "forms/StartUp.h"
 #include "tests/forms/ModalAnswerer.h"
 
 #include <QAction>
@@ -67,7 +67,6 @@ class TestInterleave : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -80,13 +79,9 @@ private slots:
     void errorInDispatchIsShown();
 };
 
-void TestInterleave::initTestCase() { SetUpApplication(*qApp); }
-
 void TestInterleave::init()
 {
-    FormAffine = new TFormAffine;
-    Guarded([] { FormAffine->FormCreate(); });
-    FormInquire = new TFormInquire(FormAffine);
+    StartUp(*qApp);
     FormAffine->FrameWait = [](int) {};
     FormAffine->showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(FormAffine));

@@ -8,12 +8,11 @@
 // Reproducible: each sequence prints nothing unless it fails, and then its
 // seed; AFFINEP_SEED, AFFINEP_SEQUENCES and AFFINEP_EVENTS choose the run.
 #include "figure/DrawingTools.h"
-#include "forms/AppSetup.h"
 #include "forms/Application.h"
-#include "forms/ErrorHandler.h"
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
+#include "forms/StartUp.h"
 #include "tests/forms/ModalAnswerer.h"
 #include "util/NumberText.h"
 
@@ -339,11 +338,7 @@ class TestRandom : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        SetUpApplication(*qApp);
-        PassOn = qInstallMessageHandler(WatchMessages);
-    }
+    void initTestCase() { PassOn = qInstallMessageHandler(WatchMessages); }
     void sequences();
 };
 
@@ -354,9 +349,7 @@ void TestRandom::sequences()
     const quint64 seed = static_cast<quint64>(envInt("AFFINEP_SEED", 20261215));
     QStringList failures;
     for (int i = 0; i < sequences; ++i) {
-        FormAffine = new TFormAffine;
-        Guarded([] { FormAffine->FormCreate(); });
-        FormInquire = new TFormInquire(FormAffine);
+        StartUp(*qApp);
         FormAffine->FrameWait = [](int) {};
         FormAffine->show();
         FormAffine->activateWindow();
