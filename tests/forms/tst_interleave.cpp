@@ -216,7 +216,7 @@ void TestInterleave::secondCommandIsRefused()
                 f.ButtonEnlarge->animateClick();
                 secondButton->animateClick();
                 // The first click opens the dialog; it returns once answered.
-                QTest::qWaitFor([&f] { return !f.ButtonEnlarge->isDown(); });
+                QVERIFY(QTest::qWaitFor([&f] { return !f.ButtonEnlarge->isDown(); }));
             } else {
                 QTimer::singleShot(0, secondButton, [secondButton] { secondButton->animateClick(); });
                 ShowErrorText(u"範囲チェックエラー"_s);
