@@ -49,8 +49,9 @@ public:
     // when the window is deactivated and when the left image sees the mouse
     // move with no button held: a stroke never outlives the mouse.
     void EndStroke();
-    // True while the dialog or a message box is open: every command of the
-    // window is then refused, silently, and nothing is kept for later.
+    // True while a command runs (its dialog or message box included) and
+    // while any modal window is open: every command of the window is then
+    // refused, silently, and nothing is kept for later.
     bool CommandsRefused() const;
 
     // The designed outer size of the window and its client area.
@@ -138,6 +139,7 @@ private:
     // ends before it.
     template <class F>
     void Command(F&& handler);
+    bool CommandRunning = false;
 };
 
 extern TFormAffine* FormAffine;

@@ -35,8 +35,12 @@ void TFormAffine::Command(F&& handler)
 {
     if (CommandsRefused())
         return;
+    // A modal loop ends after its window has gone: what it still dispatches
+    // then must not start a command inside this one.
+    CommandRunning = true;
     EndStroke();
     Run(std::forward<F>(handler));
+    CommandRunning = false;
 }
 
 void TFormAffine::ConnectCommands()
@@ -90,7 +94,10 @@ void TFormAffine::EndStroke()
         Run([this] { StrokeRelease(*this); });
 }
 
-bool TFormAffine::CommandsRefused() const { return QApplication::activeModalWidget() != nullptr; }
+bool TFormAffine::CommandsRefused() const
+{
+    return CommandRunning || QApplication::activeModalWidget() != nullptr;
+}
 
 void TFormAffine::changeEvent(QEvent* event)
 {

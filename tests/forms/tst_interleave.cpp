@@ -171,6 +171,8 @@ void TestInterleave::secondCommandIsRefused_data()
     for (const char* second : {"ButtonRotate", "ButtonBack", "ButtonEnlarge", "ButtonIdentity", "ButtonClear",
                                "ButtonHenkan2", "ButtonHyouji2"})
         QTest::addRow("dialog, then %s", second) << u"dialog"_s << QString::fromLatin1(second);
+    // The second comes as OK closes the dialog, before its exec has returned.
+    QTest::newRow("dialog closing, then ButtonRotate") << u"dialog closing"_s << u"ButtonRotate"_s;
     QTest::newRow("message box, then ButtonEnlarge") << u"message box"_s << u"ButtonEnlarge"_s;
     QTest::newRow("message box, then ButtonClear") << u"message box"_s << u"ButtonClear"_s;
 }
@@ -195,7 +197,16 @@ void TestInterleave::secondCommandIsRefused()
     // Each answer waits until the second button has fired.
     const auto afterSecond = [secondButton] { QTRY_VERIFY(!secondButton->isDown()); };
     QList<TModalAnswerer::TStep> steps;
-    if (opener == u"dialog") {
+    if (opener == u"dialog closing") {
+        steps << [&](QWidget* w) {
+            auto* d = dynamic_cast<TFormInquire*>(w);
+            modeShown = d->Mode;
+            memoShown = d->Memo(d->Mode)->isVisible();
+            d->Edit1->setText(u"2"_s);
+            QObject::connect(d, &QDialog::accepted, secondButton, &QPushButton::click, Qt::SingleShotConnection);
+            d->ButtonOk->click();
+        };
+    } else if (opener == u"dialog") {
         steps << [&](QWidget* w) {
             afterSecond();
             auto* d = dynamic_cast<TFormInquire*>(w);
@@ -212,7 +223,9 @@ void TestInterleave::secondCommandIsRefused()
     }
     const auto seen = Answered(
         [&] {
-            if (opener == u"dialog") {
+            if (opener == u"dialog closing") {
+                f.ButtonEnlarge->click();
+            } else if (opener == u"dialog") {
                 f.ButtonEnlarge->animateClick();
                 secondButton->animateClick();
                 // The first click opens the dialog; it returns once answered.
@@ -228,7 +241,7 @@ void TestInterleave::secondCommandIsRefused()
     QCOMPARE(f.PointCount, 5);
     QCOMPARE(f.Current, 1);
     QVERIFY(f.Composites[2].Shown);
-    if (opener == u"dialog") {
+    if (opener != u"message box") {
         QCOMPARE(modeShown, 1);
         QVERIFY(memoShown);
         QCOMPARE(FormInquire->Mode, 1);
