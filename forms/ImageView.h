@@ -20,8 +20,6 @@ public:
     std::function<void(int X, int Y, bool shift)> OnMouseMove;
     std::function<void(int X, int Y)> OnMouseUp;
 
-    TImage& Image() { return Model; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
