@@ -50,6 +50,8 @@ soak: build
 # make fuzz  the number reader under libFuzzer for FUZZ_SECONDS, on a copy of its corpus
 FUZZ_SECONDS ?= 600
 fuzz: build
+	@test -x $(BUILD)/tests/fuzz/fuzz_number_reader || \
+	  { echo "make fuzz: no fuzz target was built; it needs clang++ (tools/install-deps installs it)" >&2; exit 1; }
 	@mkdir -p $(BUILD)/fuzz-corpus && cp -n tests/fuzz/corpus/* $(BUILD)/fuzz-corpus/
 	@$(BUILD)/tests/fuzz/fuzz_number_reader -max_total_time=$(FUZZ_SECONDS) -max_len=128 \
 	  -print_final_stats=1 $(BUILD)/fuzz-corpus

@@ -6,6 +6,7 @@
 
 #include "figure/PenColors.h"
 #include "figure/PlaneRenderer.h"
+#include "figure/StartUpState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,7 +73,7 @@ void BM_QPainterPerSegmentFullStore(benchmark::State& state)
 {
     const TAffineState& S = Full();
     const auto order = DrawOrder(S);
-    QImage image(268, 283, QImage::Format_RGB32);
+    QImage image(SakiWidth, PlaneHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -115,7 +116,7 @@ void BM_RasterLoopFullStore(benchmark::State& state)
                               S.PixelX(x), S.PixelY(y)});
         }
     TCanvas c;
-    c.CreateSurface(268, 283);
+    c.CreateSurface(SakiWidth, PlaneHeight);
     c.Pen.Width = 2;
     for (auto _ : state) {
         for (const TMapped& m : mapped) {

@@ -2,10 +2,12 @@
 // with 20 entries is replayed (21 frames, 200 ms apart), over the wall time
 // the replay takes. The frames are drawn into the real surfaces and each one
 // is composed into a window-sized buffer as the view's paint does, with the
-// figure store full; the waits are the program's own (FrameWait left empty).
+// figure store full; the waits are the program's own (FrameWait at its
+// default, WaitMs).
 #include "bench/BenchFigure.h"
 
 #include "figure/PlaneRenderer.h"
+#include "figure/StartUpState.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -60,7 +62,7 @@ int main(int argc, char** argv)
     int painted = 0;
     S->RepaintNow = [&] {
         QPainter p(&window);
-        p.drawImage(QPoint(516, 0), S->ImageSaki.Shown().Surface());
+        p.drawImage(QPoint(MotoWidth, 0), S->ImageSaki.Shown().Surface());
         ++painted;
     };
 

@@ -7,6 +7,7 @@
 #include "figure/Canvas.h"
 #include "figure/FigureStore.h"
 #include "model/Composite.h"
+#include "util/VelmMath.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,8 +29,9 @@ struct TAffineState : TFigureStore {
     // Repaints the window at once, without waiting for the event loop; the
     // replay's frames become visible only through it.
     std::function<void()> RepaintNow = [] {};
-    // The wait between replay frames, in milliseconds.
-    std::function<void(int)> FrameWait;
+    // The wait between replay frames, in milliseconds; tests count the
+    // frames instead of waiting.
+    std::function<void(int)> FrameWait = WaitMs;
 };
 
 } // namespace affine

@@ -1,7 +1,6 @@
 #include "figure/PlaneRenderer.h"
 
 #include "figure/PenColors.h"
-#include "util/VelmMath.h"
 
 namespace affine {
 
@@ -101,10 +100,7 @@ void ReplayComposite(TAffineState& S, int n)
     for (int b = 0; b <= t; ++b) {
         DrawPlane(S, S.ImageSaki);
         DrawFigure(S, C.Stack[b], 1, S.PointCount);
-        if (S.FrameWait)
-            S.FrameWait(ReplayFrameMs);
-        else
-            WaitMs(ReplayFrameMs);
+        S.FrameWait(ReplayFrameMs);
     }
 }
 

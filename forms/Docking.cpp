@@ -7,17 +7,45 @@
 namespace affine {
 
 TDocking::TDocking(QWidget* parent, QSize designed, int inset)
-    : QObject(parent), Parent(parent), DesignedSize(designed), Inset(inset)
+    : QObject(parent), Parent(parent), Size(designed), Inset(inset)
 {
     parent->installEventFilter(this);
 }
 
-TDocking* TDocking::On(QWidget* parent, QSize designed, int inset)
+namespace {
+
+// TDocking has no meta-object, so findChild cannot tell it from other children.
+TDocking* Find(const QWidget* parent)
 {
     for (QObject* child : parent->children())
-        if (auto* existing = dynamic_cast<TDocking*>(child))
-            return existing;
+        if (auto* docking = dynamic_cast<TDocking*>(child))
+            return docking;
+    return nullptr;
+}
+
+} // namespace
+
+TDocking* TDocking::Create(QWidget* parent, QSize designed, int inset)
+{
+    if (Find(parent))
+        qFatal("TDocking::Create: %s has a docking already", qPrintable(parent->objectName()));
     return new TDocking(parent, designed, inset);
+}
+
+TDocking* TDocking::Create(QWidget* child, int inset)
+{
+    const QRect designed = Of(child->parentWidget())->Designed(child);
+    if (designed.isNull())
+        qFatal("TDocking::Create: %s was not added to its parent's docking", qPrintable(child->objectName()));
+    return Create(child, designed.size(), inset);
+}
+
+TDocking* TDocking::Of(const QWidget* parent)
+{
+    TDocking* docking = Find(parent);
+    if (!docking)
+        qFatal("TDocking::Of: %s has no docking", qPrintable(parent->objectName()));
+    return docking;
 }
 
 void TDocking::Add(QWidget* child, QRect designed, TAlign align, int anchors)
@@ -25,6 +53,14 @@ void TDocking::Add(QWidget* child, QRect designed, TAlign align, int anchors)
     Entries.push_back({child, designed, align, anchors});
     child->setGeometry(designed);
     Realign();
+}
+
+QRect TDocking::Designed(const QWidget* child) const
+{
+    for (const TEntry& e : Entries)
+        if (e.Child == child)
+            return e.Designed;
+    return {};
 }
 
 void TDocking::SetSize(QWidget* child, QSize size)
@@ -104,9 +140,9 @@ void TDocking::Realign()
         if (e.Align != alNone)
             continue;
         int x, w, y, h;
-        AnchorAxis(e.Designed.x(), e.Designed.width(), DesignedSize.width(), Parent->width(),
+        AnchorAxis(e.Designed.x(), e.Designed.width(), Size.width(), Parent->width(),
                    e.Anchors & akLeft, e.Anchors & akRight, x, w);
-        AnchorAxis(e.Designed.y(), e.Designed.height(), DesignedSize.height(), Parent->height(),
+        AnchorAxis(e.Designed.y(), e.Designed.height(), Size.height(), Parent->height(),
                    e.Anchors & akTop, e.Anchors & akBottom, y, h);
         e.Child->setGeometry(x, y, w, h);
     }

@@ -20,13 +20,22 @@ enum TAnchor { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 
 class TDocking : public QObject {
 public:
-    // The docking of parent, whose designed size is designed; docked children
-    // stay inset pixels inside its edges (its bevel).
-    static TDocking* On(QWidget* parent, QSize designed, int inset = 0);
+    // Makes the docking of a parent that is no child of another docking (a
+    // window's client area, a dialog), whose designed client size is
+    // designed; docked children stay inset pixels inside its edges (its bevel).
+    static TDocking* Create(QWidget* parent, QSize designed, int inset = 0);
+    // Makes the docking of a child already added to its parent's docking: its
+    // designed size is the size of its designed rectangle there.
+    static TDocking* Create(QWidget* child, int inset = 0);
+    // The docking made for parent; there must be one.
+    static TDocking* Of(const QWidget* parent);
 
     // Puts child at its designed rectangle (parent coordinates) and keeps it
     // there by align and anchors from now on.
     void Add(QWidget* child, QRect designed, TAlign align = alNone, int anchors = akLeft | akTop);
+    // The designed rectangle of a child added here; an empty one for others.
+    QRect Designed(const QWidget* child) const;
+    QSize DesignedSize() const { return Size; }
     // Changes the designed size of a child already added (a docked child keeps
     // its width when docked left or right, its height when top or bottom).
     void SetSize(QWidget* child, QSize size);
@@ -45,7 +54,7 @@ private:
         int Anchors;
     };
     QWidget* Parent;
-    QSize DesignedSize;
+    QSize Size;
     int Inset;
     std::vector<TEntry> Entries;
 };

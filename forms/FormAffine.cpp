@@ -1,6 +1,7 @@
 // The main window's controls at their designed places.
 #include "forms/FormAffine.h"
 
+#include "figure/StartUpState.h"
 #include "forms/Docking.h"
 #include "forms/Fonts.h"
 #include "forms/ImageView.h"
@@ -21,6 +22,10 @@ namespace affine {
 
 TFormAffine* FormAffine = nullptr;
 
+// The left plane's surface is half the window's designed width, as the
+// tests and benchmarks without a window make it.
+static_assert(TFormAffine::DesignedWidth / 2 == MotoWidth);
+
 namespace {
 
 const QString WindowHint =
@@ -29,25 +34,25 @@ const QString WindowHint =
 // The short part of a hint: up to the first "|".
 QString ShortHint(const QString& hint) { return hint.section(u'|', 0, 0); }
 
-QPushButton* MakeButton(QWidget* parent, QSize parentSize, const QString& name, const QString& text, QRect designed,
-                        int tag = 0, int anchors = akLeft | akTop)
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text, QRect designed, int tag = 0,
+                        int anchors = akLeft | akTop)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setProperty("Tag", tag);
     b->setFont(DesignFont(FaceGothic, 13, true));
     b->setAutoDefault(true); // Enter presses a button that has the focus
-    TDocking::On(parent, parentSize)->Add(b, designed, alNone, anchors);
+    TDocking::Of(parent)->Add(b, designed, alNone, anchors);
     return b;
 }
 
-TPanel* MakePanel(QWidget* parent, QSize parentSize, const QString& name, QRect designed, TAlign align,
-                  bool bevel = true, int anchors = akLeft | akTop)
+TPanel* MakePanel(QWidget* parent, const QString& name, QRect designed, TAlign align, bool bevel = true,
+                  int anchors = akLeft | akTop)
 {
     auto* p = new TPanel(parent, bevel);
     p->setObjectName(name);
-    TDocking::On(parent, parentSize)->Add(p, designed, align, anchors);
-    TDocking::On(p, designed.size(), bevel ? 1 : 0);
+    TDocking::Of(parent)->Add(p, designed, align, anchors);
+    TDocking::Create(p, bevel ? 1 : 0);
     return p;
 }
 
@@ -56,7 +61,7 @@ QLineEdit* MakeExprBox(QWidget* parent, const QString& name, QRect designed)
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setReadOnly(true);
-    TDocking::On(parent, QSize(488, 38))->Add(e, designed, alNone, akLeft | akTop | akRight);
+    TDocking::Of(parent)->Add(e, designed, alNone, akLeft | akTop | akRight);
     return e;
 }
 
@@ -75,11 +80,13 @@ QLabel* MakeFormulaLabel(QWidget* parent, const QString& name, int width, const 
         font.setStretch(std::max(50, 100 * width / advance));
         l->setFont(font);
     }
-    TDocking::On(parent, QSize(459, 63))->Add(l, QRect(0, 0, width, 63), alLeft);
+    // As high as the formula.
+    TDocking* dock = TDocking::Of(parent);
+    dock->Add(l, QRect(0, 0, width, dock->DesignedSize().height()), alLeft);
     return l;
 }
 
-QLineEdit* MakeMatrixBox(QWidget* parent, QSize parentSize, const QString& name, QPoint at, const QString& text)
+QLineEdit* MakeMatrixBox(QWidget* parent, const QString& name, QPoint at, const QString& text)
 {
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(name);
@@ -88,7 +95,7 @@ QLineEdit* MakeMatrixBox(QWidget* parent, QSize parentSize, const QString& name,
     e->setFocusPolicy(Qt::ClickFocus);
     e->setFont(DesignFont(FaceGothic, 16, true));
     e->setTextMargins(0, 0, 0, 0);
-    TDocking::On(parent, parentSize)->Add(e, QRect(at, QSize(62, 20)));
+    TDocking::Of(parent)->Add(e, QRect(at, QSize(62, 20)));
     return e;
 }
 
@@ -114,60 +121,45 @@ void TFormAffine::CreateControls()
     Client->setObjectName(u"Client"_s);
     Client->setToolTip(ShortHint(WindowHint));
     setCentralWidget(Client);
-    const QSize clientSize(DesignedClientWidth, DesignedClientHeight);
-    TDocking* dock = TDocking::On(Client, clientSize);
+    TDocking* dock = TDocking::Create(Client, QSize(DesignedClientWidth, DesignedClientHeight));
 
     ViewMoto = new TImageView(Client, ImageMoto);
     ViewMoto->setObjectName(u"ImageMoto"_s);
-    dock->Add(ViewMoto, QRect(0, 0, 516, 283), alLeft);
+    dock->Add(ViewMoto, QRect(0, 0, 516, PlaneHeight), alLeft);
     ViewSaki = new TImageView(Client, ImageSaki);
     ViewSaki->setObjectName(u"ImageSaki"_s);
-    dock->Add(ViewSaki, QRect(516, 0, 268, 283), alClient);
-    PanelMain = MakePanel(Client, clientSize, u"PanelMain"_s, QRect(0, 283, 784, 143), alBottom);
+    dock->Add(ViewSaki, QRect(516, 0, SakiWidth, PlaneHeight), alClient);
+    PanelMain = MakePanel(Client, u"PanelMain"_s, QRect(0, PlaneHeight, DesignedClientWidth, 143), alBottom);
 
-    const QSize mainSize(784, 143);
-    PanelHenkan = MakePanel(PanelMain, mainSize, u"PanelHenkan"_s, QRect(1, 1, 208, 141), alLeft);
-    const QSize henkanSize(208, 141);
-    ButtonIdentity = MakeButton(PanelHenkan, henkanSize, u"ButtonIdentity"_s, u"最初に戻す &I"_s,
-                                QRect(23, 11, 142, 28));
-    ButtonEnlarge = MakeButton(PanelHenkan, henkanSize, u"ButtonEnlarge"_s, u"拡大縮小 &E"_s,
-                               QRect(11, 44, 86, 28), 1);
-    ButtonTranslate = MakeButton(PanelHenkan, henkanSize, u"ButtonTranslate"_s, u"平行移動 &T"_s,
-                                 QRect(107, 42, 86, 28), 3);
-    ButtonRotate = MakeButton(PanelHenkan, henkanSize, u"ButtonRotate"_s, u"回転移動 &R"_s,
-                              QRect(12, 76, 86, 28), 2);
-    ButtonSymmetric = MakeButton(PanelHenkan, henkanSize, u"ButtonSymmetric"_s, u" 対称移動 &S"_s,
-                                 QRect(105, 75, 86, 28), 4);
-    ButtonMatrix = MakeButton(PanelHenkan, henkanSize, u"ButtonMatrix"_s, u"任意行列 &A"_s,
-                              QRect(10, 108, 86, 28), 5);
-    ButtonBack = MakeButton(PanelHenkan, henkanSize, u"ButtonBack"_s, u"１つ戻す &B"_s,
-                            QRect(108, 106, 86, 28), 6);
+    PanelHenkan = MakePanel(PanelMain, u"PanelHenkan"_s, QRect(1, 1, 208, 141), alLeft);
+    ButtonIdentity = MakeButton(PanelHenkan, u"ButtonIdentity"_s, u"最初に戻す &I"_s, QRect(23, 11, 142, 28));
+    ButtonEnlarge = MakeButton(PanelHenkan, u"ButtonEnlarge"_s, u"拡大縮小 &E"_s, QRect(11, 44, 86, 28), 1);
+    ButtonTranslate = MakeButton(PanelHenkan, u"ButtonTranslate"_s, u"平行移動 &T"_s, QRect(107, 42, 86, 28), 3);
+    ButtonRotate = MakeButton(PanelHenkan, u"ButtonRotate"_s, u"回転移動 &R"_s, QRect(12, 76, 86, 28), 2);
+    ButtonSymmetric = MakeButton(PanelHenkan, u"ButtonSymmetric"_s, u" 対称移動 &S"_s, QRect(105, 75, 86, 28), 4);
+    ButtonMatrix = MakeButton(PanelHenkan, u"ButtonMatrix"_s, u"任意行列 &A"_s, QRect(10, 108, 86, 28), 5);
+    ButtonBack = MakeButton(PanelHenkan, u"ButtonBack"_s, u"１つ戻す &B"_s, QRect(108, 106, 86, 28), 6);
 
-    PanelShiki = MakePanel(PanelMain, mainSize, u"PanelShiki"_s, QRect(209, 1, 490, 141), alClient);
-    const QSize shikiSize(490, 141);
-    PanelHenkan1 = MakePanel(PanelShiki, shikiSize, u"PanelHenkan1"_s, QRect(1, 1, 488, 38), alTop, false);
+    PanelShiki = MakePanel(PanelMain, u"PanelShiki"_s, QRect(209, 1, 490, 141), alClient);
+    PanelHenkan1 = MakePanel(PanelShiki, u"PanelHenkan1"_s, QRect(1, 1, 488, 38), alTop, false);
     PanelHenkan1->setFont(DesignFont(FacePGothic, 16));
-    const QSize stripSize(488, 38);
-    ButtonHenkan1 = MakeButton(PanelHenkan1, stripSize, u"ButtonHenkan1"_s, u"合成変換１"_s,
-                               QRect(10, 7, 80, 26), 1);
+    ButtonHenkan1 = MakeButton(PanelHenkan1, u"ButtonHenkan1"_s, u"合成変換１"_s, QRect(10, 7, 80, 26), 1);
     EditHenkan1 = MakeExprBox(PanelHenkan1, u"EditHenkan1"_s, QRect(114, 6, 262, 21));
-    ButtonHouji1 = MakeButton(PanelHenkan1, stripSize, u"ButtonHouji1"_s, u"表示切替"_s,
+    ButtonHouji1 = MakeButton(PanelHenkan1, u"ButtonHouji1"_s, u"表示切替"_s,
                               QRect(392, 7, 82, 23), 1, akTop | akRight);
 
-    PanelShiki1 = MakePanel(PanelShiki, shikiSize, u"PanelShiki1"_s, QRect(16, 41, 459, 63), alNone, false, akTop);
+    PanelShiki1 = MakePanel(PanelShiki, u"PanelShiki1"_s, QRect(16, 41, 459, 63), alNone, false, akTop);
 
-    PanelHenkan2 = MakePanel(PanelShiki, shikiSize, u"PanelHenkan2"_s, QRect(1, 102, 488, 38), alBottom, false);
+    PanelHenkan2 = MakePanel(PanelShiki, u"PanelHenkan2"_s, QRect(1, 102, 488, 38), alBottom, false);
     PanelHenkan2->setFont(DesignFont(FacePGothic, 16));
-    ButtonHenkan2 = MakeButton(PanelHenkan2, stripSize, u"ButtonHenkan2"_s, u"合成変換２"_s,
-                               QRect(10, 6, 80, 26), 2);
+    ButtonHenkan2 = MakeButton(PanelHenkan2, u"ButtonHenkan2"_s, u"合成変換２"_s, QRect(10, 6, 80, 26), 2);
     EditHenkan2 = MakeExprBox(PanelHenkan2, u"EditHenkan2"_s, QRect(113, 5, 262, 21));
-    ButtonHyouji2 = MakeButton(PanelHenkan2, stripSize, u"ButtonHyouji2"_s, u"表示切替"_s,
+    ButtonHyouji2 = MakeButton(PanelHenkan2, u"ButtonHyouji2"_s, u"表示切替"_s,
                                QRect(395, 6, 82, 23), 2, akTop | akRight);
 
-    PanelClose = MakePanel(PanelMain, mainSize, u"PanelClose"_s, QRect(699, 1, 84, 141), alRight);
-    const QSize closeSize(84, 141);
-    ButtonClear = MakeButton(PanelClose, closeSize, u"ButtonClear"_s, u"消去　&C"_s, QRect(8, 27, 62, 28));
-    ButtonClose = MakeButton(PanelClose, closeSize, u"ButtonClose"_s, u"終了 &X"_s, QRect(8, 96, 66, 31));
+    PanelClose = MakePanel(PanelMain, u"PanelClose"_s, QRect(699, 1, 84, 141), alRight);
+    ButtonClear = MakeButton(PanelClose, u"ButtonClear"_s, u"消去　&C"_s, QRect(8, 27, 62, 28));
+    ButtonClose = MakeButton(PanelClose, u"ButtonClose"_s, u"終了 &X"_s, QRect(8, 96, 66, 31));
 }
 
 void TFormAffine::CreateFormula()
@@ -179,22 +171,23 @@ void TFormAffine::CreateFormula()
     Label2 = MakeFormulaLabel(f, u"Label2"_s, 59, u")=("_s, false, Qt::AlignRight);
     PanelMatrix = new TPanel(f, false);
     PanelMatrix->setObjectName(u"PanelMatrix"_s);
-    TDocking::On(f, QSize(459, 63))->Add(PanelMatrix, QRect(0, 0, 141, 63), alLeft);
+    TDocking::Of(f)->Add(PanelMatrix, QRect(0, 0, 141, 63), alLeft);
+    TDocking::Create(PanelMatrix);
     Label3 = MakeFormulaLabel(f, u"Label3"_s, 32, u")("_s, false);
     LabelP = MakeFormulaLabel(f, u"LabelP"_s, 20, u"x"_s, true);
     Label4 = MakeFormulaLabel(f, u"Label4"_s, 59, u")+("_s, false, Qt::AlignRight);
     PanelVector = new TPanel(f, false);
     PanelVector->setObjectName(u"PanelVector"_s);
-    TDocking::On(f, QSize(459, 63))->Add(PanelVector, QRect(0, 0, 66, 63), alLeft);
+    TDocking::Of(f)->Add(PanelVector, QRect(0, 0, 66, 63), alLeft);
+    TDocking::Create(PanelVector);
     Label5 = MakeFormulaLabel(f, u"Label5"_s, 16, u")"_s, false);
 
-    const QSize matrixSize(141, 63), vectorSize(66, 63);
-    EditA11 = MakeMatrixBox(PanelMatrix, matrixSize, u"EditA11"_s, QPoint(5, 9), u" 1.00"_s);
-    EditA12 = MakeMatrixBox(PanelMatrix, matrixSize, u"EditA12"_s, QPoint(80, 8), u" 0.00"_s);
-    EditA21 = MakeMatrixBox(PanelMatrix, matrixSize, u"EditA21"_s, QPoint(5, 39), u" 0.00"_s);
-    EditA22 = MakeMatrixBox(PanelMatrix, matrixSize, u"EditA22"_s, QPoint(79, 41), u" 1.00"_s);
-    EditA13 = MakeMatrixBox(PanelVector, vectorSize, u"EditA13"_s, QPoint(3, 6), u" 0.00"_s);
-    EditA23 = MakeMatrixBox(PanelVector, vectorSize, u"EditA23"_s, QPoint(3, 38), u" 0.00"_s);
+    EditA11 = MakeMatrixBox(PanelMatrix, u"EditA11"_s, QPoint(5, 9), u" 1.00"_s);
+    EditA12 = MakeMatrixBox(PanelMatrix, u"EditA12"_s, QPoint(80, 8), u" 0.00"_s);
+    EditA21 = MakeMatrixBox(PanelMatrix, u"EditA21"_s, QPoint(5, 39), u" 0.00"_s);
+    EditA22 = MakeMatrixBox(PanelMatrix, u"EditA22"_s, QPoint(79, 41), u" 1.00"_s);
+    EditA13 = MakeMatrixBox(PanelVector, u"EditA13"_s, QPoint(3, 6), u" 0.00"_s);
+    EditA23 = MakeMatrixBox(PanelVector, u"EditA23"_s, QPoint(3, 38), u" 0.00"_s);
 }
 
 void TFormAffine::CreateMenu()

@@ -129,13 +129,15 @@ bool TFormAffine::eventFilter(QObject* watched, QEvent* event)
 void TFormAffine::FormCreate()
 {
     // The left image gets half the window's designed width, and its surface is made at that size.
+    TDocking* dock = TDocking::Of(Client);
     ImageMoto.Width = DesignedWidth / 2;
-    ImageMoto.Height = 283;
-    TDocking::On(Client, QSize())->SetSize(ViewMoto, QSize(ImageMoto.Width, ImageMoto.Height));
+    ImageMoto.Height = dock->Designed(ViewMoto).height();
+    dock->SetSize(ViewMoto, QSize(ImageMoto.Width, ImageMoto.Height));
     ImageMoto.Canvas();
     // The geometry comes from the right image as designed, before the window is laid out.
-    ImageSaki.Width = 268;
-    ImageSaki.Height = 283;
+    const QRect saki = dock->Designed(ViewSaki);
+    ImageSaki.Width = saki.width();
+    ImageSaki.Height = saki.height();
     ComputeGeometry(ImageSaki.Width, ImageSaki.Height);
     // Hints are on from the start: the client area's tooltip covers every control.
     // A label breaks its lines at \n, not at a carriage return.

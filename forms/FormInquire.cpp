@@ -5,6 +5,7 @@
 #include "forms/Fonts.h"
 #include "forms/InquireTexts.h"
 #include "forms/PromptPanel.h"
+#include "model/Composite.h"
 #include "util/NumberText.h"
 #include "util/RunError.h"
 
@@ -42,7 +43,7 @@ QTextEdit* MakeMemo(QWidget* parent, const QString& name)
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->hide();
-    TDocking::On(parent, DesignedClient)->Add(memo, QRect(0, 0, 471, 202), alClient);
+    TDocking::Of(parent)->Add(memo, QRect(0, 0, 471, 202), alClient);
     return memo;
 }
 
@@ -51,7 +52,7 @@ QLineEdit* MakeField(QWidget* parent, const QString& name, QRect designed)
     auto* edit = new QLineEdit(u"0"_s, parent);
     edit->setObjectName(name);
     edit->setFont(DesignFont(FaceGothic, 16));
-    TDocking::On(parent, QSize(471, 57))->Add(edit, designed);
+    TDocking::Of(parent)->Add(edit, designed);
     return edit;
 }
 
@@ -60,7 +61,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& tex
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setFont(DesignFont(FacePGothic, 15));
-    TDocking::On(parent, QSize(471, 112))->Add(b, designed);
+    TDocking::Of(parent)->Add(b, designed);
     return b;
 }
 
@@ -89,6 +90,7 @@ TFormInquire::TFormInquire(QWidget* parent) : QDialog(parent)
     setWindowTitle(u"変換要素入力"_s);
     setFont(DesignFont(FacePGothic, 12));
     resize(DesignedClient);
+    TDocking* dock = TDocking::Create(this, DesignedClient);
 
     MemoEnlarge = MakeMemo(this, u"MemoEnlarge"_s);
     MemoRotate = MakeMemo(this, u"MemoRotate"_s);
@@ -98,10 +100,14 @@ TFormInquire::TFormInquire(QWidget* parent) : QDialog(parent)
 
     PanelInquire = new TPanel(this, false);
     PanelInquire->setObjectName(u"PanelInquire"_s);
+    dock->Add(PanelInquire, QRect(0, 202, 471, 112), alBottom);
+    TDocking::Create(PanelInquire);
     PanelEdit = new TPromptPanel(PanelInquire);
     PanelEdit->setObjectName(u"PanelEdit"_s);
     PanelEdit->setFont(DesignFont(FacePGothic, 16));
-    PanelEdit->SetText(Prompt(5).chopped(1)); // the design text, replaced before first seen
+    PanelEdit->SetText(Prompt(ModeMatrix).chopped(1)); // the design text, replaced before first seen
+    TDocking::Of(PanelInquire)->Add(PanelEdit, QRect(0, 0, 471, 57), alTop);
+    TDocking::Create(PanelEdit);
 
     Edit1 = MakeField(PanelEdit, u"Edit1"_s, QRect(65, 16, 54, 24));
     Edit2 = MakeField(PanelEdit, u"Edit2"_s, QRect(167, 16, 58, 24));
@@ -113,9 +119,6 @@ TFormInquire::TFormInquire(QWidget* parent) : QDialog(parent)
     ButtonOk->setDefault(true);
     ButtonCancel = MakeButton(PanelInquire, u"ButtonCancel"_s, u"取り消し"_s, QRect(379, 70, 75, 25));
 
-    TDocking::On(PanelInquire, QSize(471, 112))->Add(PanelEdit, QRect(0, 0, 471, 57), alTop);
-    TDocking::On(this, DesignedClient)->Add(PanelInquire, QRect(0, 202, 471, 112), alBottom);
-
     connect(ButtonOk, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonOkClick(); }); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonCancelClick(); }); });
 }
@@ -123,8 +126,8 @@ TFormInquire::TFormInquire(QWidget* parent) : QDialog(parent)
 int TFormInquire::FieldCount(int mode)
 {
     switch (mode) {
-    case 3: return 2;
-    case 5: return 4;
+    case ModeTranslate: return 2;
+    case ModeMatrix: return 4;
     default: return 1;
     }
 }
@@ -133,11 +136,11 @@ QString TFormInquire::Prompt(int mode)
 {
     const QString s3 = QString(3, QChar(0x3000)), s7 = QString(7, QChar(0x3000)), s6 = QString(6, QChar(0x3000));
     switch (mode) {
-    case 1: return s3 + u"ａ＝"_s + s7;
-    case 2:
-    case 4: return s3 + u"θ＝"_s + s6 + u"゜"_s;
-    case 3: return s3 + u"ｅ＝"_s + s7 + u"ｆ＝"_s;
-    case 5: return s3 + u"ａ＝"_s + s7 + u"ｂ＝"_s + s7 + u"ｃ＝"_s + s7 + u"ｄ＝"_s + s7;
+    case ModeEnlarge: return s3 + u"ａ＝"_s + s7;
+    case ModeRotate:
+    case ModeSymmetric: return s3 + u"θ＝"_s + s6 + u"゜"_s;
+    case ModeTranslate: return s3 + u"ｅ＝"_s + s7 + u"ｆ＝"_s;
+    case ModeMatrix: return s3 + u"ａ＝"_s + s7 + u"ｂ＝"_s + s7 + u"ｃ＝"_s + s7 + u"ｄ＝"_s + s7;
     default: return {};
     }
 }
@@ -145,20 +148,20 @@ QString TFormInquire::Prompt(int mode)
 QTextEdit* TFormInquire::Memo(int mode) const
 {
     switch (mode) {
-    case 1: return MemoEnlarge;
-    case 2: return MemoRotate;
-    case 3: return MemoTranslate;
-    case 4: return MemoSymmetric;
-    case 5: return MemoAny;
+    case ModeEnlarge: return MemoEnlarge;
+    case ModeRotate: return MemoRotate;
+    case ModeTranslate: return MemoTranslate;
+    case ModeSymmetric: return MemoSymmetric;
+    case ModeMatrix: return MemoAny;
     default: return nullptr;
     }
 }
 
 void TFormInquire::FormPaint()
 {
-    Edit2->setVisible(Mode == 3 || Mode == 5);
-    Edit3->setVisible(Mode == 5);
-    Edit4->setVisible(Mode == 5);
+    Edit2->setVisible(Mode == ModeTranslate || Mode == ModeMatrix);
+    Edit3->setVisible(Mode == ModeMatrix);
+    Edit4->setVisible(Mode == ModeMatrix);
     if (QTextEdit* memo = Memo(Mode)) {
         PanelEdit->SetText(Prompt(Mode));
         FillMemo(memo, Mode);

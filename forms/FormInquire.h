@@ -21,7 +21,7 @@ class TFormInquire : public QDialog {
 public:
     explicit TFormInquire(QWidget* parent = nullptr);
 
-    std::uint8_t Mode = 1; // 1 enlarge .. 5 arbitrary matrix
+    std::uint8_t Mode = 1; // ModeEnlarge .. ModeMatrix
     double Value1 = 0, Value2 = 0, Value3 = 0, Value4 = 0;
 
     QTextEdit* MemoEnlarge;
@@ -40,7 +40,7 @@ public:
 
     // How many fields the mode asks for (1, 2 or 4).
     static int FieldCount(int mode);
-    // The prompt text drawn behind the fields for mode 1..5.
+    // The prompt text drawn behind the fields for ModeEnlarge .. ModeMatrix.
     static QString Prompt(int mode);
     QTextEdit* Memo(int mode) const;
 

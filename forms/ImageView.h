@@ -23,8 +23,6 @@ public:
     // elsewhere (to a dialog that opened meanwhile, say).
     std::function<void()> OnMouseLost;
 
-    TImage& Image() { return Model; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -1,5 +1,7 @@
 #include "forms/InquireTexts.h"
 
+#include "model/Composite.h"
+
 using namespace Qt::StringLiterals;
 
 namespace affine {
@@ -7,7 +9,7 @@ namespace affine {
 QStringList ExplanationLines(int mode)
 {
     switch (mode) {
-    case 1:
+    case ModeEnlarge:
         return {u""_s, u"　拡大縮小 （Enlarge）"_s, u""_s,
                 u"　　　　┌　　　┐"_s,
                 u"　　　　│ａ　０│"_s,
@@ -16,7 +18,7 @@ QStringList ExplanationLines(int mode)
                 u"　　　　└　　　┘"_s, u""_s,
                 u"　ａ倍に拡大または縮小します"_s, u""_s,
                 u"　ａ の値を入力してください"_s, u" "_s};
-    case 2:
+    case ModeRotate:
         return {u""_s, u"　回転移動 （Rotate）"_s, u""_s,
                 u"　　　　┌　　　　　　 ┐"_s,
                 u"　　　　│cosθ －sinθ│"_s,
@@ -25,7 +27,7 @@ QStringList ExplanationLines(int mode)
                 u"　　　　└　　　　　　 ┘"_s, u""_s,
                 u"　原点の周りにθだけ回転します"_s, u""_s,
                 u"　θ の値を入力してください"_s, u""_s, u" "_s, u" "_s};
-    case 3:
+    case ModeTranslate:
         return {u""_s, u"　平行移動 （Translate）"_s, u""_s,
                 u"　　　　　　　┌　┐"_s,
                 u"　　　　　　　│ｅ│"_s,
@@ -34,7 +36,7 @@ QStringList ExplanationLines(int mode)
                 u"　　　　　　　└　┘"_s, u""_s,
                 u"　ｘ方向に ｅ だけ，ｙ方向に ｆ だけ移動します"_s, u""_s,
                 u"　ｅ と ｆ の値を入力してください"_s, u" "_s, u" "_s, u" "_s};
-    case 4:
+    case ModeSymmetric:
         return {u""_s, u"　対称移動 （Symmetric）"_s, u""_s,
                 u"　　　　┌　　　　  　　 ┐"_s,
                 u"　　　　│cos2θ   sin2θ│"_s,
@@ -43,7 +45,7 @@ QStringList ExplanationLines(int mode)
                 u"　　　　└　　　　　　   ┘"_s, u""_s,
                 u"　原点を通りｘ軸となす角がθの直線に関して対称に移動します"_s, u""_s,
                 u"　θ の値を入力してください"_s, u""_s, u" "_s, u" "_s};
-    case 5:
+    case ModeMatrix:
         return {u""_s, u"　任意の行列"_s, u""_s,
                 u"　　　　┌　　　┐"_s,
                 u"　　　　│ａ  ｂ│"_s,

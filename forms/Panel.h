@@ -16,7 +16,6 @@ public:
     // 0xRRGGBB; until set, the window's button-face colour.
     void SetColor(std::uint32_t rgb);
     std::uint32_t Color() const;
-    bool HasBevel() const { return Bevel; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -98,8 +98,6 @@ locale_t CLocale()
 
 } // namespace
 
-const std::string& DecimalSeparator() { return separatorSetting; }
-
 void SetDecimalSeparator(const std::string& separator)
 {
     separatorSetting = separator.empty() ? std::string(".") : separator;

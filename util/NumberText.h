@@ -8,7 +8,6 @@
 namespace affine {
 
 // The user's decimal separator, one character in UTF-8; "." until set.
-const std::string& DecimalSeparator();
 void SetDecimalSeparator(const std::string& separator);
 
 // The general form with 15 significant digits used in the expression terms:

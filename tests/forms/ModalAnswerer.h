@@ -1,7 +1,8 @@
 // Answers the modal dialogs and message boxes a test provokes. Buttons and
 // mnemonics open them later in the event loop, so a timer polls for the
 // active modal widget instead of guessing when it appears. Whatever is still
-// open after a few seconds is closed, so a failing test cannot hang.
+// open 5 s after it came up fails the test, naming it, and is closed, so a
+// test cannot hang.
 #pragma once
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -38,15 +40,6 @@ public:
 
     QList<TSeenModal> Seen;
 
-    QStringList Messages() const
-    {
-        QStringList out;
-        for (const TSeenModal& s : Seen)
-            if (s.Kind == QLatin1String("message"))
-                out << s.Text;
-        return out;
-    }
-
 private:
     static void defaultAnswer(QWidget* w)
     {
@@ -66,6 +59,7 @@ private:
         if (w != Last) {
             Last = w;
             Since.start();
+            GaveUp = false;
             TSeenModal s;
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
                 s.Kind = QStringLiteral("message");
@@ -84,6 +78,14 @@ private:
             return;
         }
         if (Since.elapsed() > 5000) {
+            if (!GaveUp) {
+                GaveUp = true; // one failure per widget, though closing it may take more than one poll
+                const QString what = qobject_cast<QMessageBox*>(w)
+                    ? QStringLiteral("message box \"%1\"").arg(static_cast<QMessageBox*>(w)->text())
+                    : QStringLiteral("%1 \"%2\"").arg(w->objectName(), w->windowTitle());
+                QTest::qFail(qPrintable(what + QStringLiteral(" still open 5 s after it came up")), __FILE__,
+                             __LINE__);
+            }
             if (auto* d = qobject_cast<QDialog*>(w))
                 d->reject();
             else
@@ -95,5 +97,6 @@ private:
     QTimer Timer;
     QPointer<QWidget> Last;
     QElapsedTimer Since;
+    bool GaveUp = false;
 };
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 
@@ -168,7 +169,6 @@ void TestForms::startUpState()
     QCOMPARE(f.ImageMoto.Shown().Surface().size(), QSize(400, 283));
     QCOMPARE(f.ImageSaki.Shown().Surface().size(), QSize(268, 283));
     QVERIFY(f.MenuLime->isChecked());
-    QCOMPARE(f.ImageMoto.Shown().Surface().width(), 400);
     // Left: lime to the origin from (1, 0), green up to (0, 1); right: red and maroon on top of blue.
     QCOMPARE(Moto(164, 141), 0x00FF00u);
     QCOMPARE(Moto(134, 111), 0x008000u);
@@ -657,34 +657,41 @@ void TestForms::pointOutOfRangeShowsError()
 void TestForms::mnemonics_data()
 {
     QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("dialogMode"); // the dialog's mode, or empty when none appears
-    QTest::newRow("Alt+E enlarge") << int(Qt::Key_E) << u"1"_s;
-    QTest::newRow("Alt+R rotate") << int(Qt::Key_R) << u"2"_s;
-    QTest::newRow("Alt+T translate") << int(Qt::Key_T) << u"3"_s;
-    QTest::newRow("Alt+S symmetric") << int(Qt::Key_S) << u"4"_s;
-    QTest::newRow("Alt+A matrix") << int(Qt::Key_A) << u"5"_s;
-    QTest::newRow("Alt+B back") << int(Qt::Key_B) << QString();
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("dialogMode"); // the dialog's mode, or 0 when none appears
+    QTest::newRow("Alt+E enlarge") << int(Qt::Key_E) << u"ButtonEnlarge"_s << 1;
+    QTest::newRow("Alt+R rotate") << int(Qt::Key_R) << u"ButtonRotate"_s << 2;
+    QTest::newRow("Alt+T translate") << int(Qt::Key_T) << u"ButtonTranslate"_s << 3;
+    QTest::newRow("Alt+S symmetric") << int(Qt::Key_S) << u"ButtonSymmetric"_s << 4;
+    QTest::newRow("Alt+A matrix") << int(Qt::Key_A) << u"ButtonMatrix"_s << 5;
+    QTest::newRow("Alt+B back") << int(Qt::Key_B) << u"ButtonBack"_s << 0;
 }
 
 void TestForms::mnemonics()
 {
     QFETCH(int, key);
-    QFETCH(QString, dialogMode);
+    QFETCH(QString, button);
+    QFETCH(int, dialogMode);
     TFormAffine& f = *FormAffine;
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     int modeSeen = 0;
-    const auto seen = Answered([&] { QTest::keyClick(&f, Qt::Key(key), Qt::AltModifier); QTest::qWait(300); },
-                               {[&modeSeen](QWidget* w) {
-                                   modeSeen = dynamic_cast<TFormInquire*>(w)->Mode;
-                                   dynamic_cast<TFormInquire*>(w)->ButtonCancel->click();
-                               }});
-    if (dialogMode.isEmpty()) {
-        QCOMPARE(seen.size(), 0);
+    TModalAnswerer answerer({[&modeSeen](QWidget* w) {
+        modeSeen = dynamic_cast<TFormInquire*>(w)->Mode;
+        dynamic_cast<TFormInquire*>(w)->ButtonCancel->click();
+    }});
+    // A mnemonic clicks its button a little later, from the event loop; the
+    // spy hears the click after the command, and any dialog, has finished.
+    auto* pressed = f.findChild<QPushButton*>(button);
+    QSignalSpy clicked(pressed, &QPushButton::clicked);
+    QTest::keyClick(&f, Qt::Key(key), Qt::AltModifier);
+    QTRY_COMPARE(clicked.count(), 1);
+    if (dialogMode == 0) {
+        QCOMPARE(answerer.Seen.size(), 0);
         QCOMPARE(FormInquire->Mode, 6);
     } else {
-        QCOMPARE(seen.size(), 1);
-        QCOMPARE(modeSeen, dialogMode.toInt());
+        QCOMPARE(answerer.Seen.size(), 1);
+        QCOMPARE(modeSeen, dialogMode);
     }
 }
 

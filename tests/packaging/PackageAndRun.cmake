@@ -35,7 +35,7 @@ endif()
 set(deb ${debs})
 message(STATUS "package: ${deb}")
 
-# --- control fields --------------------------------------------------------
+# The control fields the package declares.
 function(control_field field outvar)
     execute_process(COMMAND ${DPKG_DEB} --field ${deb} ${field}
                     RESULT_VARIABLE rc OUTPUT_VARIABLE value ERROR_VARIABLE err
@@ -80,7 +80,7 @@ foreach(data fonts-ipafont-gothic fonts-ipafont-mincho fonts-urw-base35 qt6-tran
     endif()
 endforeach()
 
-# --- contents --------------------------------------------------------------
+# What the package unpacks to.
 execute_process(COMMAND ${DPKG_DEB} -x ${deb} ${root} RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "dpkg-deb -x failed: ${err}")
@@ -146,8 +146,7 @@ if(NOT faults STREQUAL "")
     message(FATAL_ERROR "the package is wrong:\n${faults}")
 endif()
 
-# --- start -----------------------------------------------------------------
-# Still running when timeout ends it (124) means it came up and sat in its
+# The installed program starts. Still running when timeout ends it (124) means it came up and sat in its
 # event loop; anything else is a crash, a missing library or an early exit.
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env
