@@ -46,6 +46,10 @@ QProcessEnvironment TestEndToEnd::env() const
     e.insert(u"DISPLAY"_s, Display);
     e.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     e.insert(u"XDG_RUNTIME_DIR"_s, Work.path());
+    // xdotool finds the window by its WM_NAME, which Qt encodes and xdotool
+    // decodes in the locale's character set: without a UTF-8 locale (a bare
+    // system sets no LANG) the Japanese title matches nothing.
+    e.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
     return e;
 }
 
