@@ -81,18 +81,21 @@ void TestEndToEnd::initTestCase()
     for (const QString& tool : {u"Xvfb"_s, u"xdotool"_s, u"import"_s})
         QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), qPrintable(tool + u" is missing"_s));
 
-    // A display number nobody uses.
-    for (int n = 90; n < 200; ++n) {
-        if (!QFile::exists(u"/tmp/.X%1-lock"_s.arg(n)) && !QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(n))) {
-            Display = u":%1"_s.arg(n);
-            break;
-        }
-    }
-    QVERIFY(!Display.isEmpty());
-    Xvfb.start(u"Xvfb"_s, {Display, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s});
+    // Xvfb takes the first free display itself and writes its number to
+    // stdout once it accepts connections. Guessing from the lock files in
+    // /tmp fails where another X server listens behind a different /tmp (a
+    // chroot or container on the same host, a service with a private /tmp).
+    Xvfb.start(u"Xvfb"_s,
+               {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s});
     QVERIFY(Xvfb.waitForStarted());
-    const QString socket = u"/tmp/.X11-unix/X"_s + Display.mid(1);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 10000);
+    QByteArray number;
+    const auto ready = [&] {
+        number += Xvfb.readAllStandardOutput();
+        return number.endsWith('\n') || Xvfb.state() == QProcess::NotRunning;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+    QVERIFY2(number.endsWith('\n'), qPrintable(u"Xvfb ended: "_s + QString::fromLocal8Bit(Xvfb.readAllStandardError())));
+    Display = u":"_s + QString::fromLatin1(number.trimmed());
 
     Program.setProcessEnvironment(env());
     Program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
