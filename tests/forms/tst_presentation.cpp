@@ -2,6 +2,7 @@
 // the two strips, and the colours of text on the design's fixed tints under
 // a light and a dark theme. Runs at scale 1 and, as a second test, at 2.
 #include "forms/AppSetup.h"
+#include "forms/Fonts.h"
 #include "forms/ErrorHandler.h"
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
@@ -81,6 +82,7 @@ private slots:
     void formulaInkBetweenStrips();
     void textColours_data();
     void textColours();
+    void japaneseFontFound();
 
 private:
     QList<TFormulaLabel*> Labels() const;
@@ -208,6 +210,10 @@ void TestPresentation::textColours()
         QVERIFY2(sameAsSystem(e, QPalette::Text), qPrintable(e->objectName()));
     }
 }
+
+// Here the IPA faces are installed: no warning. Without them the program
+// warns, which the command-line test shows with a fontconfig of its own.
+void TestPresentation::japaneseFontFound() { QCOMPARE(MissingJapaneseFontWarning(), QString()); }
 
 QTEST_MAIN(TestPresentation)
 #include "tst_presentation.moc"
