@@ -159,7 +159,8 @@ std::optional<int> ReadCommandLine(int argc, char** argv)
         // and all, at f times its designed size.
         qputenv("QT_SCALE_FACTOR", QByteArray::number(f));
     }
-    if (!ChoosePlatform(p.isSet(u"platform"_s) || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")))
+    if (!ChoosePlatform(p.isSet(u"platform"_s) || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"),
+                        p.isSet(u"display"_s)))
         return 1;
     return std::nullopt;
 }

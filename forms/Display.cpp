@@ -87,11 +87,11 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 
 } // namespace
 
-bool ChoosePlatform(bool platformAsked)
+bool ChoosePlatform(bool platformAsked, bool x11DisplayGiven)
 {
     if (platformAsked)
         return true;
-    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+    if (x11DisplayGiven || !qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
         return true;
     }

@@ -7,11 +7,11 @@
 namespace affine {
 
 // Before the application exists, when neither -platform nor QT_QPA_PLATFORM
-// asks for a platform: X11 when DISPLAY is set, XWayland included (Qt would
-// otherwise take Wayland in a Wayland session once its plugin is installed),
-// Wayland when only WAYLAND_DISPLAY is. False, after printing the line, when
-// neither is set.
-bool ChoosePlatform(bool platformAsked);
+// asks for a platform: X11 when DISPLAY is set or -display gives one,
+// XWayland included (Qt would otherwise take Wayland in a Wayland session
+// once its plugin is installed), Wayland when only WAYLAND_DISPLAY is set.
+// False, after printing the line, when there is no display at all.
+bool ChoosePlatform(bool platformAsked, bool x11DisplayGiven);
 
 // Lives while the application is made. Meanwhile Qt's fatal message about
 // its platform plugin becomes the one line and exit status 1, and Qt's other

@@ -122,6 +122,8 @@ void TestCommandLine::ends_data()
                                          << 1 << QString()
                                          << u"^affinep: 画面 %1 を開けません（xcb）.* / cannot open the display %1 "
                                             "\\(xcb\\)"_s.arg(unused);
+    QTest::newRow("-display not there") << QStringList{u"-display"_s, unused} << NoDisplay << 1 << QString()
+                                        << u"^affinep: 画面 %1 を開けません（xcb）"_s.arg(unused);
     QTest::newRow("Wayland only") << QStringList{}
                                   << TEnv{u"-DISPLAY"_s, u"-QT_QPA_PLATFORM"_s, u"WAYLAND_DISPLAY=affinep-none"_s}
                                   << 1 << QString() << u"^affinep: .*[Ww]ayland"_s;
