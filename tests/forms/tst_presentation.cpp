@@ -1,13 +1,12 @@
 // How the main window looks beyond its geometry: the formula's ink between
 // the two strips, and the colours of text on the design's fixed tints under
 // a light and a dark theme. Runs at scale 1 and, as a second test, at 2.
-#include "forms/AppSetup.h"
 #include "forms/Fonts.h"
-#include "forms/ErrorHandler.h"
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/FormulaLabel.h"
 #include "forms/Panel.h"
+#include "forms/StartUp.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,7 +74,6 @@ class TestPresentation : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -94,13 +92,9 @@ QList<TFormulaLabel*> TestPresentation::Labels() const
     return {f.Label1, f.LabelPDash, f.Label2, f.Label3, f.LabelP, f.Label4, f.Label5};
 }
 
-void TestPresentation::initTestCase() { SetUpApplication(*qApp); }
-
 void TestPresentation::init()
 {
-    FormAffine = new TFormAffine;
-    Guarded([] { FormAffine->FormCreate(); });
-    FormInquire = new TFormInquire(FormAffine);
+    StartUp(*qApp);
     // At its designed size, which at scale 2 is larger than the offscreen screen.
     FormAffine->show();
     QVERIFY(QTest::qWaitForWindowExposed(FormAffine));
