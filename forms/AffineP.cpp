@@ -1,6 +1,10 @@
-// The program's main block: start-up (StartUp), the window opened maximised,
-// the event loop. Closing the main window ends the program.
+// The program's main block: the command line (ReadCommandLine), the
+// application with its display (TDisplayGuard), start-up (StartUp), the
+// window opened maximised, the event loop. Closing the main window ends the
+// program.
 #include "forms/Application.h"
+#include "forms/CommandLine.h"
+#include "forms/Display.h"
 #include "forms/FormAffine.h"
 #include "forms/StartUp.h"
 
@@ -8,7 +12,11 @@ using namespace affine;
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> status = ReadCommandLine(argc, argv))
+        return *status;
+    TDisplayGuard display;
     TApplication app(argc, argv);
+    display.Opened();
     TFormAffine* window = StartUp(app);
     window->showMaximized();
 

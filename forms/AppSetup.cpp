@@ -4,13 +4,34 @@
 #include "util/NumberText.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace affine {
+
+namespace {
+
+// The AppStream id: the desktop entry's and the installed icon's name.
+const QString AppId = u"org.example.affinep"_s;
+
+} // namespace
+
+QIcon ProgramIcon()
+{
+    // The build puts one PNG per size there; each file tells its own size.
+    QIcon builtIn;
+    for (const QFileInfo& png : QDir(u":/icon"_s).entryInfoList(QDir::Files))
+        builtIn.addFile(png.filePath());
+    return QIcon::fromTheme(AppId, builtIn);
+}
 
 void SetUpApplication(QApplication& app)
 {
@@ -21,8 +42,11 @@ void SetUpApplication(QApplication& app)
     app.setProperty(done, true);
     app.setApplicationName(u"AffineP"_s);
     // Lets a desktop match the window to its menu entry.
-    QGuiApplication::setDesktopFileName(u"org.example.affinep"_s);
+    QGuiApplication::setDesktopFileName(AppId);
+    QApplication::setWindowIcon(ProgramIcon());
     InstallFontSubstitutions();
+    if (const QString warning = MissingJapaneseFontWarning(); !warning.isEmpty())
+        std::fputs((u"affinep: "_s + warning + u'\n').toUtf8().constData(), stderr);
 
     // Standard buttons read in Japanese whatever the user's locale.
     auto* qtTexts = new QTranslator(&app);

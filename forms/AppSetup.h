@@ -1,12 +1,19 @@
 // What the application sets up once, before any window exists: the fonts the
-// windows are designed in, Qt's own Japanese texts, the user's decimal separator.
-// Only the first call for an application does anything.
+// windows are designed in (and a warning on stderr when no Japanese face is
+// there), the windows' icon, Qt's own Japanese texts, the user's decimal
+// separator. Only the first call for an application does anything.
 #pragma once
 
 class QApplication;
+class QIcon;
 
 namespace affine {
 
 void SetUpApplication(QApplication& app);
+
+// The program's icon: the installed one through the icon theme, so that a
+// theme's own version wins, else the copy built into the program, rendered
+// from the same drawing at the usual window-icon sizes.
+QIcon ProgramIcon();
 
 } // namespace affine

@@ -1,5 +1,6 @@
 #include "forms/Fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace affine {
@@ -10,6 +11,15 @@ void InstallFontSubstitutions()
     QFont::insertSubstitutions(FacePGothic, QStringList{QStringLiteral("IPAPGothic")});
     QFont::insertSubstitutions(FaceMincho, QStringList{QStringLiteral("IPAMincho")});
     QFont::insertSubstitutions(FacePMincho, QStringList{QStringLiteral("IPAPMincho")});
+}
+
+QString MissingJapaneseFontWarning()
+{
+    if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+        return {};
+    return QStringLiteral("日本語のフォントがありません。fonts-ipafont-gothic と fonts-ipafont-mincho を入れてください / "
+                          "no Japanese font found, every label will show boxes: install fonts-ipafont-gothic and "
+                          "fonts-ipafont-mincho");
 }
 
 QFont DesignFont(const QString& face, int pixels, bool bold, bool italic)

@@ -15,6 +15,10 @@ inline const QString FaceBookman = QStringLiteral("Bookman Old Style");
 // Maps the Windows face names to the IPA faces, whatever the locale.
 void InstallFontSubstitutions();
 
+// The warning for a system where no font covers Japanese, so that every
+// label would show boxes; empty when one does. Needs the application.
+QString MissingJapaneseFontWarning();
+
 // A font of the design: face, character height in pixels, styles.
 QFont DesignFont(const QString& face, int pixels, bool bold = false, bool italic = false);
 

@@ -4,12 +4,12 @@
 #include "figure/StartUpState.h"
 #include "forms/Docking.h"
 #include "forms/Fonts.h"
+#include "forms/FormulaLabel.h"
 #include "forms/ImageView.h"
 #include "forms/Panel.h"
 
 #include <QActionGroup>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -65,10 +65,10 @@ QLineEdit* MakeExprBox(QWidget* parent, const QString& name, QRect designed)
     return e;
 }
 
-QLabel* MakeFormulaLabel(QWidget* parent, const QString& name, int width, const QString& text, bool italicLatin,
+TFormulaLabel* MakeFormulaLabel(QWidget* parent, const QString& name, int width, const QString& text, bool italicLatin,
                          Qt::Alignment horizontal = Qt::AlignLeft)
 {
-    auto* l = new QLabel(text, parent);
+    auto* l = new TFormulaLabel(text, parent);
     l->setObjectName(name);
     l->setFont(italicLatin ? DesignFont(FaceBookman, 24, false, true) : DesignFont(FacePMincho, 53));
     l->setAlignment(horizontal | Qt::AlignVCenter);
@@ -95,6 +95,10 @@ QLineEdit* MakeMatrixBox(QWidget* parent, const QString& name, QPoint at, const 
     e->setFocusPolicy(Qt::ClickFocus);
     e->setFont(DesignFont(FaceGothic, 16, true));
     e->setTextMargins(0, 0, 0, 0);
+    // Drawn on the formula's tint, which the start-up gives the box's background.
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Text, TextOnDesignColor);
+    e->setPalette(pal);
     TDocking::Of(parent)->Add(e, QRect(at, QSize(62, 20)));
     return e;
 }

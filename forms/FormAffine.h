@@ -5,12 +5,12 @@
 #pragma once
 
 #include "figure/AffineState.h"
+#include "forms/FormulaLabel.h"
 
 #include <QMainWindow>
 
 class QAction;
 class QActionGroup;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -88,15 +88,15 @@ public:
     QPushButton* ButtonClear;
     QPushButton* ButtonClose;
 
-    QLabel* Label1;
-    QLabel* LabelPDash;
-    QLabel* Label2;
+    TFormulaLabel* Label1;
+    TFormulaLabel* LabelPDash;
+    TFormulaLabel* Label2;
     TPanel* PanelMatrix;
-    QLabel* Label3;
-    QLabel* LabelP;
-    QLabel* Label4;
+    TFormulaLabel* Label3;
+    TFormulaLabel* LabelP;
+    TFormulaLabel* Label4;
     TPanel* PanelVector;
-    QLabel* Label5;
+    TFormulaLabel* Label5;
     QLineEdit* EditA11;
     QLineEdit* EditA12;
     QLineEdit* EditA13;

@@ -7,6 +7,7 @@
 #include "forms/Docking.h"
 #include "forms/ErrorHandler.h"
 #include "forms/FormInquire.h"
+#include "forms/FormulaLabel.h"
 #include "forms/ImageView.h"
 #include "forms/Panel.h"
 #include "util/NumberText.h"
@@ -143,6 +144,9 @@ void TFormAffine::FormCreate()
     // A label breaks its lines at \n, not at a carriage return.
     LabelPDash->setText(u"x'\ny'"_s);
     LabelP->setText(u"x\ny"_s);
+    // Between the two strips, where the formula can be seen.
+    CentreFormulaInk({Label1, LabelPDash, Label2, Label3, LabelP, Label4, Label5},
+                     PanelHenkan1->geometry().bottom() + 1 - PanelShiki1->y(), PanelHenkan2->y() - 1 - PanelShiki1->y());
     InitComposite(Composites[1], 1);
     InitComposite(Composites[2], 2);
     PanelHenkan1->SetColor(Tint(PenColors[1][1]));

@@ -15,6 +15,7 @@ void TPanel::SetColor(std::uint32_t rgb)
 {
     QPalette p = palette();
     p.setColor(QPalette::Window, ToQColor(rgb));
+    p.setColor(QPalette::WindowText, TextOnDesignColor);
     setPalette(p);
 }
 

@@ -1,10 +1,16 @@
 // End to end in a real X server: starts its own Xvfb and the program, drives
 // it with xdotool as a user would (Alt+E, 2, Enter, a line dragged on the left
-// plane), takes a screenshot and reads the right plane's pixels.
+// plane), takes a screenshot and reads the right plane's pixels. Then the
+// window as the desktop sees it: WM_CLASS, the icon, and the window at twice
+// its size. The program runs as under XWayland (a Wayland session with an X
+// display too), where it keeps to X11, and sees no installed icon.
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +32,10 @@ private slots:
     void cleanupTestCase();
     void enlargeThenDrawLine();
     void interleavedInput();
+    void windowIdentity();
+    void installedIconFirst();
+    void scaled_data();
+    void scaled();
 
 private:
     QString window();
@@ -33,6 +43,11 @@ private:
     QString run(const QStringList& args, int timeoutMs = 10000);
     QImage screenshot();
     QProcessEnvironment env() const;
+    // Starts one more program with the extra arguments and environment; its window.
+    QString startAnother(QProcess& p, const QStringList& args, const QStringList& env);
+    QRect geometry(const QString& window);
+    // The _NET_WM_ICON entries of a window by size.
+    QMap<int, QImage> icons(const QString& window);
 
     QTemporaryDir Work;
     QString Display;
@@ -44,12 +59,15 @@ QProcessEnvironment TestEndToEnd::env() const
 {
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert(u"DISPLAY"_s, Display);
-    e.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    e.remove(u"QT_QPA_PLATFORM"_s);
+    e.insert(u"WAYLAND_DISPLAY"_s, u"affinep-no-compositor"_s);
+    e.insert(u"XDG_SESSION_TYPE"_s, u"wayland"_s);
     e.insert(u"XDG_RUNTIME_DIR"_s, Work.path());
     // xdotool finds the window by its WM_NAME, which Qt encodes and xdotool
     // decodes in the locale's character set: without a UTF-8 locale (a bare
     // system sets no LANG) the Japanese title matches nothing.
     e.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    e.insert(u"XDG_DATA_DIRS"_s, Work.filePath(u"no-data"_s));
     return e;
 }
 
@@ -78,15 +96,16 @@ QImage TestEndToEnd::screenshot()
 void TestEndToEnd::initTestCase()
 {
     QVERIFY(Work.isValid());
-    for (const QString& tool : {u"Xvfb"_s, u"xdotool"_s, u"import"_s})
+    for (const QString& tool : {u"Xvfb"_s, u"xdotool"_s, u"import"_s, u"xprop"_s})
         QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), qPrintable(tool + u" is missing"_s));
 
     // Xvfb takes the first free display itself and writes its number to
     // stdout once it accepts connections. Guessing from the lock files in
     // /tmp fails where another X server listens behind a different /tmp (a
     // chroot or container on the same host, a service with a private /tmp).
+    // Room for the window at twice its size too.
     Xvfb.start(u"Xvfb"_s,
-               {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s});
+               {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"2560x1600x24"_s, u"-nolisten"_s, u"tcp"_s});
     QVERIFY(Xvfb.waitForStarted());
     QByteArray number;
     const auto ready = [&] {
@@ -97,14 +116,18 @@ void TestEndToEnd::initTestCase()
     QVERIFY2(number.endsWith('\n'), qPrintable(u"Xvfb ended: "_s + QString::fromLocal8Bit(Xvfb.readAllStandardError())));
     Display = u":"_s + QString::fromLatin1(number.trimmed());
 
+    QVERIFY(QDir(Work.path()).mkpath(u"no-data"_s));
     Program.setProcessEnvironment(env());
-    Program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     Program.start(QStringLiteral(AFFINEP_EXE), {});
     QVERIFY(Program.waitForStarted());
 }
 
 void TestEndToEnd::cleanupTestCase()
 {
+    // What the program said; it has nothing of its own to say here.
+    const QByteArray err = Program.readAllStandardError();
+    if (!err.isEmpty())
+        qInfo("affinep said:\n%s", err.constData());
     for (QProcess* p : {&Program, &Xvfb}) {
         if (p->state() != QProcess::NotRunning) {
             p->terminate();
@@ -174,9 +197,12 @@ void TestEndToEnd::enlargeThenDrawLine()
     QCOMPARE(Program.state(), QProcess::Running);
 }
 
+// The main window of the program started first; later tests start more.
 QString TestEndToEnd::window()
 {
-    return run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--name"_s, u"一次変換プラス平行移動"_s}, 20000)
+    return run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--all"_s, u"--pid"_s, QString::number(Program.processId()),
+                u"--name"_s, u"一次変換プラス平行移動"_s},
+               20000)
         .section(u'\n', 0, 0);
 }
 
@@ -266,6 +292,173 @@ void TestEndToEnd::interleavedInput()
     xdo(QStringList{u"mousemove"_s} + at(455, 299) + QStringList{u"click"_s, u"1"_s, u"key"_s, u"ctrl+c"_s});
     QTRY_VERIFY_WITH_TIMEOUT(screenshot().pixel(plane.x() + 230, plane.y() + 250) == white, 10000);
     QCOMPARE(Program.state(), QProcess::Running);
+}
+
+QString TestEndToEnd::startAnother(QProcess& p, const QStringList& args, const QStringList& envChanges)
+{
+    QProcessEnvironment e = env();
+    for (const QString& c : envChanges)
+        e.insert(c.section(u'=', 0, 0), c.section(u'=', 1));
+    p.setProcessEnvironment(e);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral(AFFINEP_EXE), args);
+    if (!p.waitForStarted())
+        return {};
+    return run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--all"_s, u"--pid"_s, QString::number(p.processId()),
+                u"--name"_s, u"一次変換プラス平行移動"_s},
+               20000)
+        .section(u'\n', 0, 0);
+}
+
+QRect TestEndToEnd::geometry(const QString& window)
+{
+    QRect r;
+    for (const QString& line : run({u"xdotool"_s, u"getwindowgeometry"_s, u"--shell"_s, window}).split(u'\n')) {
+        const int v = line.section(u'=', 1).toInt();
+        if (line.startsWith(u"X="_s))
+            r.moveLeft(v);
+        else if (line.startsWith(u"Y="_s))
+            r.moveTop(v);
+        else if (line.startsWith(u"WIDTH="_s))
+            r.setWidth(v);
+        else if (line.startsWith(u"HEIGHT="_s))
+            r.setHeight(v);
+    }
+    return r;
+}
+
+QMap<int, QImage> TestEndToEnd::icons(const QString& window)
+{
+    // width, height, then width·height ARGB values, entry after entry.
+    const QString text = run({u"xprop"_s, u"-id"_s, window, u"-f"_s, u"_NET_WM_ICON"_s, u"32c"_s, u"=$0+\n"_s,
+                              u"_NET_WM_ICON"_s});
+    QList<quint32> values;
+    for (const QString& v : text.section(u'=', 1).split(u',', Qt::SkipEmptyParts))
+        values << v.trimmed().toUInt();
+    QMap<int, QImage> out;
+    for (qsizetype i = 0; i + 2 <= values.size();) {
+        const int w = int(values[i]), h = int(values[i + 1]);
+        i += 2;
+        if (w <= 0 || h <= 0 || i + qsizetype(w) * h > values.size())
+            break;
+        QImage image(w, h, QImage::Format_ARGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixel(x, y, values[i++]);
+        if (w == h)
+            out.insert(w, image);
+    }
+    return out;
+}
+
+void TestEndToEnd::windowIdentity()
+{
+    const QString window = this->window();
+    QVERIFY(!window.isEmpty());
+    // WM_CLASS names the program, and its class is the desktop entry's StartupWMClass.
+    const QString wmClass = run({u"xprop"_s, u"-id"_s, window, u"WM_CLASS"_s});
+    const auto m = QRegularExpression(uR"re(WM_CLASS\(STRING\) = "([^"]*)", "([^"]*)")re"_s).match(wmClass);
+    QVERIFY2(m.hasMatch(), qPrintable(wmClass));
+    QCOMPARE(m.captured(1), u"affinep"_s);
+    QSettings entry(QStringLiteral(AFFINEP_DESKTOP_FILE), QSettings::IniFormat);
+    QCOMPARE(entry.value(u"Desktop Entry/StartupWMClass"_s).toString(), m.captured(2));
+    QCOMPARE(m.captured(2).toLower(), u"affinep"_s);
+
+    // With no icon installed, the one built into the program, at 48 px too.
+    const QMap<int, QImage> icon = icons(window);
+    QVERIFY2(icon.contains(48), qPrintable(u"icon sizes: %1"_s.arg(icon.keys().size())));
+    const QImage expected = QImage(QStringLiteral(AFFINEP_ICON_DIR "/48.png")).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(expected.size(), QSize(48, 48));
+    int opaque = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const QRgb want = expected.pixel(x, y), got = icon[48].pixel(x, y);
+            if (qAlpha(want) == 0)
+                QCOMPARE(qAlpha(got), 0);
+            else
+                QCOMPARE(got, want);
+            opaque += qAlpha(want) == 255;
+        }
+    QVERIFY2(opaque > 48 * 48 / 4, "the built-in icon is nearly empty");
+}
+
+void TestEndToEnd::installedIconFirst()
+{
+    // An icon theme with the program's icon at 48 px, all magenta.
+    const QString data = Work.filePath(u"theme-data"_s);
+    const QString hicolor = data + u"/icons/hicolor"_s;
+    QVERIFY(QDir().mkpath(hicolor + u"/48x48/apps"_s));
+    QFile index(hicolor + u"/index.theme"_s);
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
+    index.close();
+    QImage magenta(48, 48, QImage::Format_ARGB32);
+    magenta.fill(0xFFFF00FF);
+    QVERIFY(magenta.save(hicolor + u"/48x48/apps/org.example.affinep.png"_s));
+
+    QProcess p;
+    const QString window = startAnother(p, {}, {u"XDG_DATA_DIRS="_s + data});
+    QVERIFY2(!window.isEmpty(), "the window did not appear");
+    const QMap<int, QImage> icon = icons(window);
+    p.terminate();
+    p.waitForFinished(5000);
+    QVERIFY(icon.contains(48));
+    QCOMPARE(icon[48].pixel(0, 0), 0xFFFF00FFu);
+    QCOMPARE(icon[48].pixel(24, 24), 0xFFFF00FFu);
+}
+
+void TestEndToEnd::scaled_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("env");
+    QTest::newRow("--scale 2") << QStringList{u"--scale"_s, u"2"_s} << QStringList{};
+    QTest::newRow("QT_SCALE_FACTOR=2") << QStringList{} << QStringList{u"QT_SCALE_FACTOR=2"_s};
+}
+
+void TestEndToEnd::scaled()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, env);
+    const QRect designed = geometry(window());
+    QProcess p;
+    const QString window = startAnother(p, args, env);
+    QVERIFY2(!window.isEmpty(), "the window did not appear");
+    const auto stop = qScopeGuard([&] {
+        p.terminate();
+        p.waitForFinished(5000);
+    });
+    // The whole window at twice its size, where it would be at twice the scale.
+    QRect r;
+    QTRY_COMPARE_WITH_TIMEOUT((r = geometry(window)).size(), designed.size() * 2, 10000);
+    QCOMPARE(r.topLeft(), designed.topLeft() * 2);
+
+    // The left plane doubled pixel by pixel, without smoothing: every 2×2
+    // block of its 800 × 566 pixels on the screen has one colour. Its silver
+    // frame starts below the menu bar, on the plane's first row.
+    QImage shot;
+    int top = -1;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            shot = screenshot();
+            for (int y = r.top(); y < r.top() + 200 && y < shot.height(); ++y)
+                if (shot.pixel(r.left() + 400, y) == Silver && shot.pixel(r.left() + 400, y + 1) == Silver) {
+                    top = y;
+                    return true;
+                }
+            return false;
+        }(),
+        10000);
+    int blocks = 0;
+    for (int y = top; y < top + 566; y += 2)
+        for (int x = r.left(); x < r.left() + 800; x += 2) {
+            const QRgb c = shot.pixel(x, y);
+            if (shot.pixel(x + 1, y) != c || shot.pixel(x, y + 1) != c || shot.pixel(x + 1, y + 1) != c)
+                QFAIL(qPrintable(u"the plane is not sharp at (%1, %2)"_s.arg(x - r.left()).arg(y - top)));
+            ++blocks;
+        }
+    QCOMPARE(blocks, 400 * 283);
+    // The lime unit vector is there, two pixels wide per plane pixel.
+    QCOMPARE(shot.pixel(r.left() + 2 * 150, top + 2 * 141), 0xFF00FF00u);
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

@@ -10,8 +10,10 @@ endforeach()
 
 find_program(DPKG_DEB dpkg-deb)
 find_program(TIMEOUT timeout)
-if(NOT DPKG_DEB OR NOT TIMEOUT)
-    message(FATAL_ERROR "dpkg-deb and timeout are needed (run tools/install-deps)")
+find_program(GZIP gzip)
+find_program(LINTIAN lintian)
+if(NOT DPKG_DEB OR NOT TIMEOUT OR NOT GZIP OR NOT LINTIAN)
+    message(FATAL_ERROR "dpkg-deb, timeout, gzip and lintian are needed (run tools/install-deps)")
 endif()
 
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -52,7 +54,9 @@ control_field(Version version)
 control_field(Section section)
 control_field(Architecture arch)
 control_field(Depends depends)
+control_field(Recommends recommends)
 message(STATUS "Depends: ${depends}")
+message(STATUS "Recommends: ${recommends}")
 if(NOT package STREQUAL "affinep")
     string(APPEND faults "Package is '${package}'\n")
 endif()
@@ -79,6 +83,10 @@ foreach(data fonts-ipafont-gothic fonts-ipafont-mincho fonts-urw-base35 qt6-tran
         string(APPEND faults "Depends lacks ${data}\n")
     endif()
 endforeach()
+# A Wayland session without XWayland needs Qt's Wayland plugin; X11 does not.
+if(NOT recommends MATCHES "(^|, *)qt6-wayland(,|$| )")
+    string(APPEND faults "Recommends lacks qt6-wayland\n")
+endif()
 
 # What the package unpacks to.
 execute_process(COMMAND ${DPKG_DEB} -x ${deb} ${root} RESULT_VARIABLE rc ERROR_VARIABLE err)
@@ -92,7 +100,9 @@ foreach(f usr/bin/affinep
           usr/share/applications/${app_id}.desktop
           usr/share/metainfo/${app_id}.metainfo.xml
           usr/share/icons/hicolor/scalable/apps/${app_id}.svg
-          usr/share/doc/affinep/copyright)
+          usr/share/man/man1/affinep.1.gz
+          usr/share/doc/affinep/copyright
+          usr/share/doc/affinep/changelog.Debian.gz)
     if(NOT EXISTS ${root}/${f})
         string(APPEND faults "missing /${f}\n")
     endif()
@@ -129,6 +139,36 @@ if(EXISTS ${metainfo})
     endif()
 endif()
 
+# The changelog's newest entry is this package's version, and the manual
+# page is the one of this program.
+function(gunzip file outvar)
+    execute_process(COMMAND ${GZIP} -dc ${file}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+        set(text "")
+        message(WARNING "gzip -dc ${file}: ${err}")
+    endif()
+    set(${outvar} "${text}" PARENT_SCOPE)
+endfunction()
+set(changelog ${root}/usr/share/doc/affinep/changelog.Debian.gz)
+if(EXISTS ${changelog})
+    gunzip(${changelog} text)
+    if(NOT text MATCHES "^affinep \\(([^)]+)\\) ")
+        string(APPEND faults "the changelog does not begin with an affinep entry\n")
+    elseif(NOT CMAKE_MATCH_1 STREQUAL version)
+        string(APPEND faults "the changelog's newest entry is ${CMAKE_MATCH_1}, the package is ${version}\n")
+    endif()
+endif()
+set(manpage ${root}/usr/share/man/man1/affinep.1.gz)
+if(EXISTS ${manpage})
+    gunzip(${manpage} text)
+    foreach(expect "^\\.TH AFFINEP 1 " "\n\\.SH NAME\naffinep \\\\- " "\\\\-\\\\-scale" "Alt\\+X")
+        if(NOT text MATCHES "${expect}")
+            string(APPEND faults "the manual page lacks ${expect}\n")
+        endif()
+    endforeach()
+endif()
+
 # Whether the metainfo, the desktop entry and the icon find each other where
 # the package puts them.
 find_program(APPSTREAMCLI appstreamcli)
@@ -141,6 +181,23 @@ if(APPSTREAMCLI)
 else()
     string(APPEND faults "appstreamcli is missing (run tools/install-deps)\n")
 endif()
+
+# Debian's own checks: no error, and no warning but the one that stays:
+# initial-upload-closes-no-bugs asks the first changelog entry to close the
+# Debian bug that announces the package (an ITP), and this package is not
+# uploaded to Debian, so there is none.
+execute_process(COMMAND ${LINTIAN} --fail-on error --display-info ${deb}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE err)
+message(STATUS "lintian:\n${log}")
+if(NOT rc EQUAL 0 OR log MATCHES "(^|\n)E: ")
+    string(APPEND faults "lintian reports errors (${rc}):\n${log}${err}\n")
+endif()
+string(REGEX MATCHALL "(^|\n)W: [^\n]*" warnings "${log}")
+foreach(w IN LISTS warnings)
+    if(NOT w MATCHES "W: affinep: initial-upload-closes-no-bugs ")
+        string(APPEND faults "lintian warns:${w}\n")
+    endif()
+endforeach()
 
 if(NOT faults STREQUAL "")
     message(FATAL_ERROR "the package is wrong:\n${faults}")

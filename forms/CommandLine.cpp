@@ -1,0 +1,168 @@
+#include "forms/CommandLine.h"
+
+#include "forms/Display.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include <cmath>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace affine {
+
+namespace {
+
+// A projector or a large screen wants the window larger; below half its size
+// the texts cannot be read, beyond eight times it is wider than an 8K screen.
+constexpr double MinScale = 0.5;
+constexpr double MaxScale = 8;
+
+// The options the application reads itself (QGuiApplication, QApplication
+// and the xcb platform plugin of Qt 6.4), so that they are no error here.
+struct TQtOption {
+    const char* Name;
+    const char* Value; // nullptr for a flag
+    const char* Description;
+};
+constexpr TQtOption QtOptions[] = {
+    {"platform", "name", "Qt's platform plugin: xcb (X11), wayland, offscreen ... (also QT_QPA_PLATFORM)."},
+    {"platformpluginpath", "path", "Where Qt looks for platform plugins."},
+    {"platformtheme", "name", "Qt's platform theme, such as gtk3 (also QT_QPA_PLATFORMTHEME)."},
+    {"plugin", "plugin", "Loads an additional Qt plugin."},
+    {"qwindowgeometry", "geometry", "Geometry of the first window."},
+    {"geometry", "geometry", "The same, on X11."},
+    {"qwindowtitle", "title", "Title of the first window."},
+    {"title", "title", "The same, on X11."},
+    {"qwindowicon", "icon", "Icon of the windows."},
+    {"icon", "icon", "The same, on X11."},
+    {"display", "display", "The X11 display to open (also DISPLAY)."},
+    {"name", "name", "The X11 resource name (the first part of WM_CLASS)."},
+    {"visual", "id", "The X11 visual."},
+    {"session", "session", "Restores a session."},
+    {"style", "style", "Qt's widget style, such as fusion."},
+    {"stylesheet", "file", "A Qt style sheet."},
+    {"qmljsdebugger", "options", "Qt's QML debugger."},
+    {"reverse", nullptr, "Lays the window out from right to left."},
+    {"testability", nullptr, "Loads Qt's testability plugin."},
+    {"widgetcount", nullptr, "Prints the number of widgets left at the end."},
+    {"nograb", nullptr, "X11: never grabs the mouse or keyboard."},
+    {"dograb", nullptr, "X11: grabs even when running under a debugger."},
+    {"sync", nullptr, "X11: synchronous X calls, for debugging."},
+};
+
+const QString Keys = uR"(
+キー / Keys:
+  Alt+E: 拡大縮小 / enlarge or shrink about the origin
+  Alt+R: 回転移動 / rotate about the origin
+  Alt+T: 平行移動 / translate
+  Alt+S: 対称移動 / reflect in a line through the origin
+  Alt+A: 任意行列 / apply a typed-in 2×2 matrix
+  Alt+B: １つ戻す / step the current composite back
+  Alt+I: 最初に戻す / reset the current composite to the identity
+  Alt+C, Ctrl+C: 消去 / clear the figure
+  Ctrl+S: 図を保存 (PNG/SVG)
+  Ctrl+Shift+C: copy the picture to the clipboard
+  Alt+X: 終了 / quit
+合成変換１, 合成変換２: 変換を加える合成変換を選ぶ
+  choose the composite (red or blue) that the transformations act on
+表示切替: 合成変換を表示・非表示にする（表示するときは一段ずつ再生する）
+  show or hide a composite on the right plane, replayed step by step when shown
+)"_s;
+
+struct TOptions {
+    QCommandLineParser Parser;
+    QCommandLineOption Help = Parser.addHelpOption();
+    QCommandLineOption Version = Parser.addVersionOption();
+    QCommandLineOption Scale{u"scale"_s,
+                             u"ウィンドウ全体を F 倍の大きさで表示する（0.5〜8）。\n"
+                             "プロジェクターでの授業には --scale 2。\n"
+                             "The whole window at F times its size (0.5 to 8), as QT_SCALE_FACTOR does; "
+                             "a class on a projector wants --scale 2."_s,
+                             u"F"_s};
+
+    explicit TOptions(bool showQtOptions)
+    {
+        // Qt's options have one dash; ours are accepted with one or two.
+        Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        Parser.setApplicationDescription(
+            u"一次変換プラス平行移動: 図形が一次変換と平行移動でどう移るかを見る教材\n"
+            "A teaching tool for affine transformations of the plane, x' = Ax + t (in Japanese)."_s);
+        Parser.addOption(Scale);
+        for (const TQtOption& q : QtOptions) {
+            QCommandLineOption o(QString::fromLatin1(q.Name), QString::fromLatin1(q.Description));
+            if (q.Value)
+                o.setValueName(QString::fromLatin1(q.Value));
+            if (!showQtOptions)
+                o.setFlags(QCommandLineOption::HiddenFromHelp);
+            Parser.addOption(o);
+        }
+    }
+};
+
+void Print(std::FILE* to, const QString& text)
+{
+    std::fputs((text + u'\n').toUtf8().constData(), to);
+    std::fflush(to);
+}
+
+int Wrong(const QString& japanese, const QString& english)
+{
+    Print(stderr, u"affinep: %1 / %2 (affinep --help)"_s.arg(japanese, english));
+    return 2;
+}
+
+QString HelpText(bool withQtOptions)
+{
+    TOptions options(withQtOptions);
+    QString text = options.Parser.helpText();
+    text.replace(u"<executable_name>"_s, u"affinep"_s);
+    if (!withQtOptions)
+        text += u"\nQt's own options work too, such as -platform <name>, -display <display> and\n"
+                "-style <style>: --help-all lists them.\n"_s;
+    return text + Keys;
+}
+
+} // namespace
+
+std::optional<int> ReadCommandLine(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    TOptions options(false);
+    QCommandLineParser& p = options.Parser;
+    if (!p.parse(args)) {
+        if (!p.unknownOptionNames().isEmpty())
+            return Wrong(u"不明なオプション '%1'"_s.arg(p.unknownOptionNames().first()), p.errorText());
+        return Wrong(u"オプションが正しくありません"_s, p.errorText());
+    }
+    if (p.isSet(options.Help) || p.isSet(u"help-all"_s)) {
+        Print(stdout, HelpText(p.isSet(u"help-all"_s)).trimmed());
+        return 0;
+    }
+    if (p.isSet(options.Version)) {
+        Print(stdout, u"affinep "_s + QString::fromLatin1(AFFINEP_VERSION));
+        return 0;
+    }
+    if (!p.positionalArguments().isEmpty())
+        return Wrong(u"引数は取りません"_s, u"Unexpected argument '%1'."_s.arg(p.positionalArguments().first()));
+    if (p.isSet(options.Scale)) {
+        bool ok = false;
+        const QString value = p.value(options.Scale);
+        const double f = value.toDouble(&ok);
+        if (!ok || !std::isfinite(f) || f < MinScale || f > MaxScale)
+            return Wrong(u"--scale の値は 0.5 から 8 までの数です"_s,
+                         u"--scale takes a number from 0.5 to 8, not '%1'."_s.arg(value));
+        // What Qt reads when it makes the application: the whole window, fonts
+        // and all, at f times its designed size.
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(f));
+    }
+    if (!ChoosePlatform(p.isSet(u"platform"_s) || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"),
+                        p.isSet(u"display"_s)))
+        return 1;
+    return std::nullopt;
+}
+
+} // namespace affine

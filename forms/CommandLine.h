@@ -1,0 +1,19 @@
+// The command line, read before the application exists: --help and
+// --version answer without a display, and --scale must be in place before Qt
+// reads QT_SCALE_FACTOR. Qt's own options (-platform, -display, -style ...)
+// are recognised here and left in argv for the application, which reads
+// them itself. Without options nothing changes.
+#pragma once
+
+#include <optional>
+
+namespace affine {
+
+// Reads argv. Returns the exit status when the program ends here: 0 after
+// --help, --help-all or --version (on stdout), 2 after a wrong command line,
+// 1 when no display can be opened (one line on stderr each time). Otherwise
+// returns nothing, with QT_SCALE_FACTOR set for --scale and the platform
+// chosen when none was asked for (ChoosePlatform).
+std::optional<int> ReadCommandLine(int argc, char** argv);
+
+} // namespace affine

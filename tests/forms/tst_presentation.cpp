@@ -1,0 +1,213 @@
+// How the main window looks beyond its geometry: the formula's ink between
+// the two strips, and the colours of text on the design's fixed tints under
+// a light and a dark theme. Runs at scale 1 and, as a second test, at 2.
+#include "forms/Fonts.h"
+#include "forms/FormAffine.h"
+#include "forms/FormInquire.h"
+#include "forms/FormulaLabel.h"
+#include "forms/Panel.h"
+#include "forms/StartUp.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+
+using namespace affine;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Glyphs drawn at another place of a larger image may round a step apart.
+bool Near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 && std::abs(qBlue(a) - qBlue(b)) <= 8;
+}
+
+QImage Grab(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// A palette as a dark desktop theme gives it: light text on dark grounds.
+QPalette DarkPalette()
+{
+    QPalette p;
+    const QColor ground(0x35, 0x35, 0x35), base(0x1e, 0x1e, 0x1e), text(0xee, 0xee, 0xee);
+    p.setColor(QPalette::Window, ground);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, ground);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, ground);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::ToolTipBase, ground);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::Light, ground.lighter(150));
+    p.setColor(QPalette::Midlight, ground.lighter(125));
+    p.setColor(QPalette::Mid, ground.darker(120));
+    p.setColor(QPalette::Dark, ground.darker(150));
+    p.setColor(QPalette::Shadow, Qt::black);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    return p;
+}
+
+// What a reader of the widget's pixels sees as its text: every pixel is its
+// ground or darker, and some are nearly black.
+void VerifyDarkTextOn(QWidget* w, QRgb ground)
+{
+    const QImage image = Grab(w);
+    int darkest = 255, lightest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int g = qGray(image.pixel(x, y));
+            darkest = std::min(darkest, g);
+            lightest = std::max(lightest, g);
+        }
+    const QString what = w->objectName();
+    QVERIFY2(lightest <= qGray(ground), qPrintable(what + u": a pixel lighter than its ground"_s));
+    QVERIFY2(darkest < 64, qPrintable(what + u": no dark ink"_s));
+}
+
+} // namespace
+
+class TestPresentation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void formulaInkBetweenStrips();
+    void textColours_data();
+    void textColours();
+    void japaneseFontFound();
+
+private:
+    QList<TFormulaLabel*> Labels() const;
+};
+
+QList<TFormulaLabel*> TestPresentation::Labels() const
+{
+    const TFormAffine& f = *FormAffine;
+    return {f.Label1, f.LabelPDash, f.Label2, f.Label3, f.LabelP, f.Label4, f.Label5};
+}
+
+void TestPresentation::init()
+{
+    StartUp(*qApp);
+    // At its designed size, which at scale 2 is larger than the offscreen screen.
+    FormAffine->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FormAffine));
+}
+
+void TestPresentation::cleanup()
+{
+    delete FormAffine;
+    FormAffine = nullptr;
+    FormInquire = nullptr;
+}
+
+void TestPresentation::formulaInkBetweenStrips()
+{
+    TFormAffine& f = *FormAffine;
+    // The labels keep their designed widths, height and texts.
+    const int widths[] = {20, 30, 59, 32, 20, 59, 16};
+    const QStringList texts = {u"("_s, u"x'\ny'"_s, u")=("_s, u")("_s, u"x\ny"_s, u")+("_s, u")"_s};
+    for (int i = 0; i < 7; ++i) {
+        QCOMPARE(Labels()[i]->size(), QSize(widths[i], 63));
+        QCOMPARE(Labels()[i]->text(), texts[i]);
+    }
+    QCOMPARE(f.PanelShiki1->y(), 41);
+    QCOMPARE(f.PanelShiki1->size(), QSize(459, 63));
+
+    // In device pixels of the formula panel as the screen shows it, strips included.
+    const QImage panel = Grab(f.PanelShiki);
+    const qreal dpr = f.PanelShiki->devicePixelRatioF();
+    const int bandTop = qRound((f.PanelHenkan1->geometry().bottom() + 1) * dpr);
+    const int bandBottom = qRound(f.PanelHenkan2->y() * dpr) - 1;
+    const QRgb ground = 0xFF000000 | f.PanelShiki1->Color();
+    int inkTop = panel.height(), inkBottom = -1;
+    for (TFormulaLabel* label : Labels()) {
+        // Every pixel the label draws shows in the panel: nothing covers its ink.
+        const QImage own = Grab(label);
+        const QPoint at = label->mapTo(f.PanelShiki, QPoint(0, 0)) * dpr;
+        for (int y = 0; y < own.height(); ++y)
+            for (int x = 0; x < own.width(); ++x) {
+                if (own.pixel(x, y) == ground)
+                    continue;
+                QVERIFY2(Near(panel.pixel(at.x() + x, at.y() + y), own.pixel(x, y)),
+                         qPrintable(u"%1's ink is covered at row %2"_s.arg(label->objectName()).arg(y)));
+                inkTop = std::min(inkTop, at.y() + y);
+                inkBottom = std::max(inkBottom, at.y() + y);
+            }
+    }
+    QVERIFY(inkBottom >= 0);
+    const int above = inkTop - bandTop, below = bandBottom - inkBottom;
+    qInfo("ink rows %d..%d between the strips' %d..%d: %d free above, %d below", inkTop, inkBottom, bandTop,
+          bandBottom, above, below);
+    QVERIFY(above >= 2 * dpr);
+    QVERIFY(below >= 2 * dpr);
+    QVERIFY2(std::abs(above - below) <= 1 + dpr, "the formula is not centred between the strips");
+}
+
+void TestPresentation::textColours_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<int>("composite");
+    for (int n : {1, 2}) {
+        QTest::addRow("light, composite %d", n) << u"light"_s << n;
+        QTest::addRow("dark from the start, composite %d", n) << u"dark"_s << n;
+        QTest::addRow("dark while open, composite %d", n) << u"switched"_s << n;
+    }
+}
+
+void TestPresentation::textColours()
+{
+    QFETCH(QString, theme);
+    QFETCH(int, composite);
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    if (theme != u"light"_s)
+        QApplication::setPalette(DarkPalette());
+    if (theme == u"dark"_s) {
+        cleanup();
+        init();
+    }
+    TFormAffine& f = *FormAffine;
+    const QPalette system = QApplication::palette();
+    // The widgets learn of a new palette through posted events.
+    QTRY_COMPARE(f.Client->palette().color(QPalette::Window), system.color(QPalette::Window));
+    f.SelectComposite(composite);
+
+    // On the tints the design fixes, text is dark.
+    const QRgb tint = 0xFF000000 | f.PanelShiki1->Color();
+    for (TFormulaLabel* label : Labels())
+        VerifyDarkTextOn(label, tint);
+    for (QLineEdit* box : {f.EditA11, f.EditA12, f.EditA13, f.EditA21, f.EditA22, f.EditA23})
+        VerifyDarkTextOn(box, tint);
+
+    // What the design leaves to the system follows the theme, on the tints too.
+    const auto sameAsSystem = [&](QWidget* w, QPalette::ColorRole role) {
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            if (w->palette().color(g, role) != system.color(g, role))
+                return false;
+        return true;
+    };
+    QVERIFY(sameAsSystem(f.PanelHenkan, QPalette::Window));
+    QVERIFY(sameAsSystem(f.PanelClose, QPalette::Window));
+    for (QPushButton* b : {f.ButtonIdentity, f.ButtonHenkan1, f.ButtonHyouji2, f.ButtonClose}) {
+        QVERIFY2(sameAsSystem(b, QPalette::Button), qPrintable(b->objectName()));
+        QVERIFY2(sameAsSystem(b, QPalette::ButtonText), qPrintable(b->objectName()));
+    }
+    for (QLineEdit* e : {f.EditHenkan1, f.EditHenkan2}) {
+        QVERIFY2(sameAsSystem(e, QPalette::Base), qPrintable(e->objectName()));
+        QVERIFY2(sameAsSystem(e, QPalette::Text), qPrintable(e->objectName()));
+    }
+}
+
+// Here the IPA faces are installed: no warning. Without them the program
+// warns, which the command-line test shows with a fontconfig of its own.
+void TestPresentation::japaneseFontFound() { QCOMPARE(MissingJapaneseFontWarning(), QString()); }
+
+QTEST_MAIN(TestPresentation)
+#include "tst_presentation.moc"
