@@ -6,6 +6,7 @@
 #include "forms/Fonts.h"
 #include "forms/ImageView.h"
 #include "forms/Panel.h"
+#include "forms/PictureCommands.h"
 
 #include <QActionGroup>
 #include <QFontMetrics>
@@ -111,6 +112,7 @@ TFormAffine::TFormAffine()
     CreateFormula();
     CreateMenu();
     ConnectCommands();
+    AddPictureCommands(*this);
     resize(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height());
     move(385, 183);
 }
