@@ -200,21 +200,22 @@ public:
 
     void End() { W.writeEndDocument(); }
 
-    void Rect(double x, double y, double width, double height, const QString& fill)
+    void Rect(double x, double y, double width, double height, const QString& fill = {})
     {
         W.writeEmptyElement(u"rect"_s);
         W.writeAttribute(u"x"_s, CoordText(x));
         W.writeAttribute(u"y"_s, CoordText(y));
         W.writeAttribute(u"width"_s, CoordText(width));
         W.writeAttribute(u"height"_s, CoordText(height));
-        W.writeAttribute(u"fill"_s, fill);
+        if (!fill.isEmpty())
+            W.writeAttribute(u"fill"_s, fill);
     }
 
     void ClipPath(const QString& id, QSize size)
     {
         W.writeStartElement(u"clipPath"_s);
         W.writeAttribute(u"id"_s, id);
-        Rect(0, 0, size.width(), size.height(), u"#000000"_s);
+        Rect(0, 0, size.width(), size.height());
         W.writeEndElement();
     }
 
@@ -362,7 +363,7 @@ TFormula FormulaLayout(const TAffineState& S, double left, double top)
     };
     const auto sign = [&](const QString& s) {
         x += 6 + charWidth / 2;
-        f.Items.push_back({x, (row1 + row2) / 2 + TextSize / 3.0, s, false, true});
+        f.Items.push_back({x, (row1 + row2) / 2, s, false, true});
         x += charWidth / 2 + 6;
     };
     bracketed([&] { column(u"x'"_s, u"y'"_s, true); });
@@ -396,16 +397,16 @@ void WriteFormula(TSvgWriter& out, const TFormula& f, std::uint32_t color)
         w.writeAttribute(u"stroke"_s, ColorText(color));
         w.writeAttribute(u"stroke-width"_s, u"1.5"_s);
     }
-    for (const TFormula::TItem& item : f.Items) {
-        if (item.Variable) {
-            w.writeStartElement(u"g"_s);
-            w.writeAttribute(u"font-family"_s, u"'URW Bookman', 'Bookman Old Style', serif"_s);
-            w.writeAttribute(u"font-style"_s, u"italic"_s);
-        }
-        out.Text(item.X, item.Y, item.Text, item.Centred ? u"middle"_s : u"end"_s);
+    w.writeStartElement(u"g"_s);
+    w.writeAttribute(u"font-family"_s, u"'URW Bookman', 'Bookman Old Style', serif"_s);
+    w.writeAttribute(u"font-style"_s, u"italic"_s);
+    for (const TFormula::TItem& item : f.Items)
         if (item.Variable)
-            w.writeEndElement();
-    }
+            out.Text(item.X, item.Y, item.Text, u"end"_s);
+    w.writeEndElement();
+    for (const TFormula::TItem& item : f.Items)
+        if (!item.Variable)
+            out.Text(item.X, item.Y, item.Text, item.Centred ? u"middle"_s : u"end"_s);
     w.writeEndElement();
 }
 

@@ -363,9 +363,9 @@ void TestPlanePicture::svgTexts()
     PushTransform(S->Composites[2], ModeTranslate, 1, 2, 0, 0);
     const TParsedSvg svg = ParseSvg(PlanesSvg(*S, Layout()));
     // Each shown composite's expression, then the formula of the current
-    // one: T(1,2)←R(90), column by column.
-    QCOMPARE(svg.Texts, (QStringList{u"合成変換１　E(2)←I"_s, u"合成変換２　T(1,2)←R(90)←I"_s, u"x'"_s, u"y'"_s, u"="_s,
-                                     u"0.000"_s, u"1.000"_s, u"-1.000"_s, u"0.000"_s, u"x"_s, u"y"_s, u"+"_s,
+    // one, T(1,2)←R(90): its variables, then the rest column by column.
+    QCOMPARE(svg.Texts, (QStringList{u"合成変換１　E(2)←I"_s, u"合成変換２　T(1,2)←R(90)←I"_s, u"x'"_s, u"y'"_s, u"x"_s,
+                                     u"y"_s, u"="_s, u"0.000"_s, u"1.000"_s, u"-1.000"_s, u"0.000"_s, u"+"_s,
                                      u"1.000"_s, u"2.000"_s}));
     QCOMPARE(svg.Size.width(), 668.0);
     QVERIFY(svg.Size.height() > 283 + 3 * 20);
