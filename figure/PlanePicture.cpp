@@ -472,19 +472,21 @@ QImage PlanesImage(const TAffineState& S, const TPictureLayout& L)
     return out;
 }
 
-QImage DoubledImage(const QImage& Image)
+QImage ScaledPixels(const QImage& Image, int Factor)
 {
     const QImage source = Image.convertToFormat(QImage::Format_RGB32);
-    QImage out(source.width() * 2, source.height() * 2, QImage::Format_RGB32);
+    const int f = std::max(Factor, 1);
+    QImage out(source.width() * f, source.height() * f, QImage::Format_RGB32);
     for (int y = 0; y < source.height(); ++y) {
         const QRgb* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        QRgb* upper = reinterpret_cast<QRgb*>(out.scanLine(2 * y));
+        QRgb* first = reinterpret_cast<QRgb*>(out.scanLine(f * y));
         for (int x = 0; x < source.width(); ++x)
-            upper[2 * x] = upper[2 * x + 1] = from[x];
-        std::memcpy(out.scanLine(2 * y + 1), upper, std::size_t(out.width()) * sizeof(QRgb));
+            std::fill(first + f * x, first + f * (x + 1), from[x]);
+        for (int k = 1; k < f; ++k)
+            std::memcpy(out.scanLine(f * y + k), first, std::size_t(out.width()) * sizeof(QRgb));
     }
-    out.setDotsPerMeterX(2 * ScreenDotsPerMeter);
-    out.setDotsPerMeterY(2 * ScreenDotsPerMeter);
+    out.setDotsPerMeterX(f * ScreenDotsPerMeter);
+    out.setDotsPerMeterY(f * ScreenDotsPerMeter);
     return out;
 }
 
@@ -550,7 +552,7 @@ void SavePicture(const TAffineState& S, const TPictureLayout& L, const QString& 
     if (suffix == u"png"_s) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!DoubledImage(PlanesImage(S, L)).save(&buffer, "PNG"))
+        if (!ScaledPixels(PlanesImage(S, L), 2).save(&buffer, "PNG"))
             throw EWriteError(TWriteFault::Other, Path.toStdString());
     } else if (suffix == u"svg"_s) {
         bytes = PlanesSvg(S, L);

@@ -25,16 +25,17 @@ struct TPictureLayout {
 
 // The surfaces side by side, pixel for pixel, marked 96 dpi.
 QImage PlanesImage(const TAffineState& S, const TPictureLayout& L);
-// Every pixel of Image as a 2 × 2 block, marked 192 dpi so that it prints
-// as large as the screen shows it, with sharp lines.
-QImage DoubledImage(const QImage& Image);
+// Every pixel of Image as a Factor × Factor block (nearest neighbour),
+// marked Factor × 96 dpi so that it prints and pastes as large as the
+// original, with sharper lines.
+QImage ScaledPixels(const QImage& Image, int Factor);
 // The planes as an SVG document in UTF-8: white background, the left
 // plane's figure in its colours, the right plane through the shown
 // composites in drawing order (the current one last), each plane clipped to
 // its surface; below them each shown composite's expression and the formula.
 QByteArray PlanesSvg(const TAffineState& S, const TPictureLayout& L);
 
-// Writes the planes to Path: the doubled PNG for a name ending in ".png",
+// Writes the planes to Path: a PNG at twice their size for a name ending in ".png",
 // the SVG for ".svg" (either case). Throws EWriteError for another ending or
 // when the file cannot be written whole; whatever was at Path stays as it was.
 void SavePicture(const TAffineState& S, const TPictureLayout& L, const QString& Path);

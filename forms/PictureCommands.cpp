@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace affine {
@@ -68,7 +71,11 @@ void CopyPictureClick(TFormAffine& Form)
 {
     if (Refused(Form))
         return;
-    Guarded([&Form] { QGuiApplication::clipboard()->setImage(PlanesImage(Form, PictureLayout(Form))); });
+    // At the size the screen shows: whole device pixels per pixel, as the view draws it.
+    const int scale = std::max(1, int(std::floor(Form.devicePixelRatioF())));
+    Guarded([&Form, scale] {
+        QGuiApplication::clipboard()->setImage(ScaledPixels(PlanesImage(Form, PictureLayout(Form)), scale));
+    });
 }
 
 void AddPictureCommands(TFormAffine& Form)

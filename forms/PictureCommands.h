@@ -1,6 +1,7 @@
 // Ctrl+S saves the two planes as a picture (PNG or SVG, by the name's
-// extension), Ctrl+Shift+C copies them to the clipboard. Neither has a menu
-// item, a button or a text: the window looks as designed.
+// extension), Ctrl+Shift+C copies them to the clipboard at the size the
+// screen shows them. Neither has a menu item, a button or a text: the
+// window looks as designed.
 #pragma once
 
 #include <QString>

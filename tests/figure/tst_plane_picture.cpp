@@ -255,6 +255,8 @@ class TestPlanePicture : public QObject {
 private slots:
     void pngSizeAndPixels_data();
     void pngSizeAndPixels();
+    void scaledPixels_data();
+    void scaledPixels();
     void svgPolylines_data();
     void svgPolylines();
     void svgTexts();
@@ -307,6 +309,30 @@ void TestPlanePicture::pngSizeAndPixels()
             for (int d : {0, 1})
                 if (png.pixel(2 * (right + x) + d, 2 * y + 1 - d) != saki.pixel(x, y))
                     QFAIL(qPrintable(u"(%1, %2) is not the surface's pixel"_s.arg(x).arg(y)));
+}
+
+void TestPlanePicture::scaledPixels_data()
+{
+    QTest::addColumn<int>("factor");
+    QTest::newRow("as on an unscaled screen") << 1;
+    QTest::newRow("for print") << 2;
+    QTest::newRow("three device pixels per pixel") << 3;
+}
+
+void TestPlanePicture::scaledPixels()
+{
+    QFETCH(int, factor);
+    QImage small(3, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            small.setPixel(x, y, 0xFF000000u | (0x40 * x) << 8 | (0x80 * y));
+    const QImage big = ScaledPixels(small, factor);
+    QCOMPARE(big.size(), small.size() * factor);
+    QCOMPARE(big.dotsPerMeterX(), 3780 * factor);
+    QCOMPARE(big.dotsPerMeterY(), 3780 * factor);
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x)
+            QCOMPARE(big.pixel(x, y), small.pixel(x / factor, y / factor));
 }
 
 void TestPlanePicture::svgPolylines_data()
