@@ -193,30 +193,35 @@ bool Near(std::uint32_t a, std::uint32_t b, int tolerance)
 
 constexpr std::uint32_t Pens[] = {Red, Maroon, Blue, Navy, Lime, Green};
 
-// The pen colours other than colour; all of them for silver.
-std::vector<std::uint32_t> Others(std::uint32_t colour)
-{
-    std::vector<std::uint32_t> out;
-    for (std::uint32_t c : Pens)
-        if (c != colour)
-            out.push_back(c);
-    return out;
-}
+// An image's pixels as 0xRRGGBB, read once: QImage::pixel() per call is
+// slow in the sanitizer build.
+struct TPixels {
+    int W, H;
+    std::vector<std::uint32_t> P;
+    explicit TPixels(const QImage& image) : W(image.width()), H(image.height()), P(std::size_t(W) * H)
+    {
+        for (int y = 0; y < H; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < W; ++x)
+                P[std::size_t(y) * W + x] = row[x] & 0xFFFFFF;
+        }
+    }
+    std::uint32_t At(int x, int y) const { return P[std::size_t(y) * W + x]; }
 
-// Whether a pixel of Image within radius of (x, y) is (nearly) one of colours.
-template <class Colours>
-bool Within(const QImage& image, int x, int y, int radius, const Colours& colours, int tolerance)
-{
-    for (int v = std::max(0, y - radius); v <= std::min(image.height() - 1, y + radius); ++v)
-        for (int u = std::max(0, x - radius); u <= std::min(image.width() - 1, x + radius); ++u)
-            for (std::uint32_t c : colours)
-                if (Near(image.pixel(u, v) & 0xFFFFFF, c, tolerance))
+    // Whether a pixel within radius of (x, y), in x and in y, passes test.
+    template <class F>
+    bool Around(int x, int y, int radius, F&& test) const
+    {
+        for (int v = std::max(0, y - radius); v <= std::min(H - 1, y + radius); ++v)
+            for (int u = std::max(0, x - radius); u <= std::min(W - 1, x + radius); ++u)
+                if (test(At(u, v)))
                     return true;
-    return false;
-}
+        return false;
+    }
+};
 
 // A pixel of From in a pen colour, or in the planes' silver, that finds no
-// pixel of (nearly) its colour within Radius in To. Where another colour
+// pixel of (nearly) its colour within Radius in To. Where another pen colour
 // lies close by in Exact the pixel is left out: the line on top covers a
 // pixel more or less in either picture (a diagonal 2-pixel line is wider
 // in the SVG, and on the canvas a line running up or left covers the row
@@ -227,22 +232,26 @@ struct TUnmatched {
     std::uint32_t Color = 0;
 };
 
-TUnmatched Unmatched(const QImage& from, const QImage& to, const QImage& exact, int fromTolerance, int toTolerance,
-                     int radius)
+TUnmatched Unmatched(const TPixels& from, const TPixels& to, const TPixels& exact, int fromTolerance,
+                     int toTolerance, int radius)
 {
     static const std::uint32_t colours[] = {Red, Maroon, Blue, Navy, Lime, Green, Silver};
-    for (int y = 0; y < from.height(); ++y)
-        for (int x = 0; x < from.width(); ++x) {
-            const std::uint32_t c = from.pixel(x, y) & 0xFFFFFF;
-            for (std::uint32_t colour : colours) {
-                if (!Near(c, colour, fromTolerance))
-                    continue;
-                if (Within(exact, x, y, 2 * radius, Others(colour), 0))
-                    break;
-                if (!Within(to, x, y, radius, std::initializer_list<std::uint32_t>{colour}, toTolerance))
-                    return {true, QPoint(x, y), colour};
-                break;
-            }
+    for (int y = 0; y < from.H; ++y)
+        for (int x = 0; x < from.W; ++x) {
+            const std::uint32_t c = from.At(x, y);
+            if (c == White)
+                continue;
+            const std::uint32_t* colour = std::find_if(std::begin(colours), std::end(colours),
+                                                       [&](std::uint32_t k) { return Near(c, k, fromTolerance); });
+            if (colour == std::end(colours))
+                continue;
+            const auto otherPen = [&](std::uint32_t p) {
+                return p != *colour && std::find(std::begin(Pens), std::end(Pens), p) != std::end(Pens);
+            };
+            if (exact.Around(x, y, 2 * radius, otherPen))
+                continue;
+            if (!to.Around(x, y, radius, [&](std::uint32_t p) { return Near(p, *colour, toTolerance); }))
+                return {true, QPoint(x, y), *colour};
         }
     return {};
 }
@@ -466,8 +475,8 @@ void TestPlanePicture::svgMatchesPng()
 
     // Both ways: every pixel of a pen colour or of the frame and axes finds
     // its colour within one screen pixel (two pixels at this scale) in the other.
-    const QImage planes = rendered.copy(QRect(QPoint(0, 0), png.size()));
-    for (const TUnmatched& u : {Unmatched(png, planes, png, 0, 48, 2), Unmatched(planes, png, png, 8, 0, 2)})
+    const TPixels exact(png), planes(rendered.copy(QRect(QPoint(0, 0), png.size())));
+    for (const TUnmatched& u : {Unmatched(exact, planes, exact, 0, 48, 2), Unmatched(planes, exact, exact, 8, 0, 2)})
         QVERIFY2(!u.Found, qPrintable(u"%1 at (%2, %3) has no match within 2 pixels"_s.arg(Hex(u.Color))
                                           .arg(u.Where.x())
                                           .arg(u.Where.y())));
