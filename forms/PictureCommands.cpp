@@ -29,9 +29,9 @@ std::function<QString(QWidget*, const QString&, const QString&, const QString&)>
 
 namespace {
 
-// The window refuses commands while a stroke is in progress or a dialog or
-// message box is open.
-bool Refused(const TFormAffine& Form) { return Form.Drawing || QApplication::activeModalWidget() != nullptr; }
+// Refused whenever the window refuses its commands, and during a stroke,
+// which these keys leave alone rather than end.
+bool Refused(const TFormAffine& Form) { return Form.Drawing || Form.CommandsRefused(); }
 
 // In the user's Pictures folder (home when there is none), named by the time.
 QString DefaultPicturePath()

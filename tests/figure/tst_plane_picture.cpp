@@ -6,6 +6,7 @@
 #include "figure/PenColors.h"
 #include "figure/PlanePicture.h"
 #include "figure/PlaneRenderer.h"
+#include "figure/StartUpState.h"
 #include "util/RunError.h"
 
 #include <QDir>
@@ -27,23 +28,6 @@ namespace {
 constexpr std::uint32_t Red = 0xFF0000, Maroon = 0x800000, Blue = 0x0000FF, Navy = 0x000080;
 constexpr std::uint32_t Lime = 0x00FF00, Green = 0x008000;
 constexpr std::uint32_t Background = 0xEFEFEF;
-
-// The state as the window leaves it after start-up, the left pen in colour 1.
-std::unique_ptr<TAffineState> StartUp()
-{
-    auto S = std::make_unique<TAffineState>();
-    S->ImageMoto.Width = 400;
-    S->ImageMoto.Height = 283;
-    S->ImageSaki.Width = 268;
-    S->ImageSaki.Height = 283;
-    S->ComputeGeometry(268, 283);
-    InitComposite(S->Composites[1], 1);
-    InitComposite(S->Composites[2], 2);
-    S->Current = 1;
-    ClearFigure(*S);
-    S->ImageMoto.Canvas().Pen.Color = PenColor(0, S->ColorIndex);
-    return S;
-}
 
 void Stroke(TAffineState& S, std::uint8_t kind, QList<QPoint> points)
 {
@@ -76,7 +60,7 @@ enum TScene {
 
 std::unique_ptr<TAffineState> Build(TScene scene)
 {
-    auto S = StartUp();
+    auto S = StartUpState();
     switch (scene) {
     case SceneIdentity:
         break;
@@ -293,7 +277,7 @@ void TestPlanePicture::pngSizeAndPixels()
     const QString path = Work.filePath(u"planes-%1.png"_s.arg(gap));
     SavePicture(*S, Layout(gap), path);
     const QImage png = Rgb32(QImage(path, "PNG"));
-    QCOMPARE(png.size(), QSize(2 * (400 + gap + 268), 2 * 283));
+    QCOMPARE(png.size(), QSize(2 * (MotoWidth + gap + SakiWidth), 2 * PlaneHeight));
     QCOMPARE(png.dotsPerMeterX(), 7560); // 192 dpi: prints as large as the screen shows it
     const int right = 400 + gap;
     const auto at = [&png](int x, int y) { return png.pixel(2 * x + 1, 2 * y + 1); };

@@ -2,12 +2,12 @@
 // file dialog's question, the files written, the clipboard, the refusals
 // during a stroke or a dialog, and paths that cannot be written.
 #include "figure/PlanePicture.h"
-#include "forms/AppSetup.h"
 #include "forms/ErrorHandler.h"
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
 #include "forms/PictureCommands.h"
+#include "forms/StartUp.h"
 #include "tests/forms/ModalAnswerer.h"
 
 #include <QAction>
@@ -101,17 +101,11 @@ private:
     decltype(AskSavePath) RealAskSavePath;
 };
 
-void TestPictureCommands::initTestCase()
-{
-    SetUpApplication(*qApp);
-    RealAskSavePath = AskSavePath;
-}
+void TestPictureCommands::initTestCase() { RealAskSavePath = AskSavePath; }
 
 void TestPictureCommands::init()
 {
-    FormAffine = Form = new TFormAffine;
-    Guarded([this] { Form->FormCreate(); });
-    FormInquire = new TFormInquire(Form);
+    Form = StartUp(*qApp);
     Form->FrameWait = [](int) {};
     Form->showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(Form));
