@@ -77,6 +77,9 @@ class TImage {
 public:
     int Width = 0;
     int Height = 0;
+    // The box the last DrawPlane framed: Width and Height at that moment.
+    int FrameWidth = 0;
+    int FrameHeight = 0;
 
     TCanvas& Canvas()
     {

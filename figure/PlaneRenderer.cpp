@@ -10,25 +10,17 @@ void DrawPlane(TAffineState& S, TImage& Image)
     const std::uint32_t remembered = c.Pen.Color;
     c.Pen.Color = Silver;
     c.Brush.Color = White;
-    c.Pen.Width = 3;
+    c.Pen.Width = FramePenWidth;
     c.Rectangle(0, 0, Image.Width, Image.Height);
+    Image.FrameWidth = Image.Width;
+    Image.FrameHeight = Image.Height;
 
-    c.Pen.Width = 1;
-    const std::int64_t ox = S.OriginX, oy = S.OriginY;
-    const std::int64_t gx = S.GridX * UnitPixels, gy = S.GridY * UnitPixels;
-    c.MoveTo(ox - gx, oy);
-    c.LineTo(ox + gx, oy);
-    c.MoveTo(ox, oy - gy);
-    c.LineTo(ox, oy + gy);
-    for (int k = 1 - S.GridX; k <= S.GridX - 1; ++k) {
-        c.MoveTo(ox - k * UnitPixels, oy - 1);
-        c.LineTo(ox - k * UnitPixels, oy + 2);
-    }
-    for (int k = 1 - S.GridY; k <= S.GridY - 1; ++k) {
-        c.MoveTo(ox - 1, oy - k * UnitPixels);
-        c.LineTo(ox + 2, oy - k * UnitPixels);
-    }
-    c.Pen.Width = 2;
+    c.Pen.Width = AxisPenWidth;
+    ForEachPlaneLine(S, [&c](const TPlaneLine& l) {
+        c.MoveTo(l.X0, l.Y0);
+        c.LineTo(l.X1, l.Y1);
+    });
+    c.Pen.Width = FigurePenWidth;
     c.Pen.Color = remembered;
 }
 

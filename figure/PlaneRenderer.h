@@ -9,6 +9,31 @@ namespace affine {
 constexpr std::uint32_t Silver = 0xC0C0C0;
 constexpr std::uint32_t White = 0xFFFFFF;
 constexpr int ReplayFrameMs = 200;
+constexpr int FramePenWidth = 3;
+constexpr int AxisPenWidth = 1;
+constexpr int FigurePenWidth = 2;
+
+// One piece of a plane's axes and ticks, drawn as MoveTo(X0, Y0) and
+// LineTo(X1, Y1): pixels of the image, y downward; every piece is horizontal
+// or vertical and runs towards larger coordinates.
+struct TPlaneLine {
+    std::int64_t X0, Y0, X1, Y1;
+};
+
+// The x axis and the y axis to ±Grid units, then the ticks on the x axis and
+// those on the y axis (one at the origin too, none at the axis ends).
+template <class F>
+void ForEachPlaneLine(const TFigureStore& S, F&& line)
+{
+    const std::int64_t ox = S.OriginX, oy = S.OriginY;
+    const std::int64_t gx = S.GridX * UnitPixels, gy = S.GridY * UnitPixels;
+    line(TPlaneLine{ox - gx, oy, ox + gx, oy});
+    line(TPlaneLine{ox, oy - gy, ox, oy + gy});
+    for (int k = 1 - S.GridX; k <= S.GridX - 1; ++k)
+        line(TPlaneLine{ox - k * UnitPixels, oy - 1, ox - k * UnitPixels, oy + 2});
+    for (int k = 1 - S.GridY; k <= S.GridY - 1; ++k)
+        line(TPlaneLine{ox - 1, oy - k * UnitPixels, ox + 2, oy - k * UnitPixels});
+}
 
 // White over the image control's current size with a silver frame, axes to
 // ±Grid units and tick marks; leaves the pen 2 pixels wide in its old colour.

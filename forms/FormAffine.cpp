@@ -7,6 +7,7 @@
 #include "forms/FormulaLabel.h"
 #include "forms/ImageView.h"
 #include "forms/Panel.h"
+#include "forms/PictureCommands.h"
 
 #include <QActionGroup>
 #include <QFontMetrics>
@@ -115,6 +116,7 @@ TFormAffine::TFormAffine()
     CreateFormula();
     CreateMenu();
     ConnectCommands();
+    AddPictureCommands(*this);
     resize(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height());
     move(385, 183);
 }

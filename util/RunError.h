@@ -45,9 +45,29 @@ public:
     explicit EConvertError(const std::string& input);
 };
 
+// Why a picture could not be saved.
+enum class TWriteFault {
+    NoFolder,      // the folder is gone or the path runs through a file
+    NoPermission,  // no permission, or a read-only file system
+    DiskFull,      // no space left, or the quota is used up
+    UnknownFormat, // neither .png nor .svg
+    Other,
+};
+
+// A picture that could not be written; the file that was there stays as it was.
+// Detail is the system's own reason, added to the Japanese text for a fault of
+// no known kind.
+class EWriteError : public ERunError {
+public:
+    EWriteError(TWriteFault fault, const std::string& path, const std::string& detail = {});
+    TWriteFault Fault;
+};
+
 // The program's own messages.
 extern const char* const TextEnterNumber; // an unreadable number in the dialog
 extern const char* const TextOutOfMemory;
 extern const char* const TextUnexpected;  // an error of no known kind
+extern const char* const TextSaveCaption; // the file dialog of Ctrl+S
+extern const char* const TextSaveFilter;  // its file types, in Qt's filter form
 
 } // namespace affine

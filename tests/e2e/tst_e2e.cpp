@@ -36,6 +36,7 @@ private slots:
     void installedIconFirst();
     void scaled_data();
     void scaled();
+    void savePictureAndCopyToXClipboard();
 
 private:
     QString window();
@@ -459,6 +460,70 @@ void TestEndToEnd::scaled()
     QCOMPARE(blocks, 400 * 283);
     // The lime unit vector is there, two pixels wide per plane pixel.
     QCOMPARE(shot.pixel(r.left() + 2 * 150, top + 2 * 141), 0xFF00FF00u);
+// A teacher's way: Ctrl+S, keep the default name, find the PNG in the
+// Pictures folder; Ctrl+Shift+C, and another program reads the picture from
+// the X clipboard. A second instance of its own, with a home of its own.
+void TestEndToEnd::savePictureAndCopyToXClipboard()
+{
+    QVERIFY2(!QStandardPaths::findExecutable(u"xclip"_s).isEmpty(), "xclip is missing");
+    const QString pictures = Work.filePath(u"home/Pictures"_s);
+    QVERIFY(QDir().mkpath(pictures));
+    QProcessEnvironment e = env();
+    e.insert(u"HOME"_s, Work.filePath(u"home"_s));
+    QProcess program;
+    program.setProcessEnvironment(e);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(AFFINEP_EXE), {});
+    QVERIFY(program.waitForStarted());
+    const auto stop = qScopeGuard([&program] {
+        program.terminate();
+        if (!program.waitForFinished(3000))
+            program.kill();
+    });
+    const QString window = run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                QString::number(program.processId()), u"--name"_s, u"一次変換プラス平行移動"_s},
+                               20000)
+                               .section(u'\n', 0, 0);
+    QVERIFY2(!window.isEmpty(), "the main window did not appear");
+    // The other instance's window lies at the same place: the keys must go to this one.
+    const auto focus = [this](const QString& w) {
+        run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, w});
+        return run({u"xdotool"_s, u"getwindowfocus"_s}) == w;
+    };
+
+    QTRY_VERIFY_WITH_TIMEOUT(focus(window), 10000);
+    run({u"xdotool"_s, u"key"_s, u"ctrl+s"_s});
+    const QString dialog =
+        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--name"_s, u"図を保存"_s}, 10000).section(u'\n', 0, 0);
+    QVERIFY2(!dialog.isEmpty(), "the file dialog did not appear");
+    QTRY_VERIFY_WITH_TIMEOUT(focus(dialog), 10000);
+    run({u"xdotool"_s, u"key"_s, u"Return"_s});
+    const auto saved = [&pictures] {
+        return QDir(pictures).entryInfoList({u"affinep-*.png"_s}, QDir::Files);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(saved().size() == 1 && QImage(saved()[0].filePath()).width() > 0, 10000);
+    const QImage png = QImage(saved()[0].filePath()).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(png.size(), QSize(2 * (400 + 268), 2 * 283));
+    QCOMPARE(png.pixel(2 * (400 + 164), 2 * 141), Red); // the basis through the identity
+
+    // The dialog took the X focus with it.
+    QTRY_VERIFY_WITH_TIMEOUT(focus(window), 10000);
+    run({u"xdotool"_s, u"key"_s, u"ctrl+shift+c"_s});
+    QImage copied;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QProcess xclip;
+            xclip.setProcessEnvironment(env());
+            xclip.start(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-t"_s, u"image/png"_s, u"-o"_s});
+            if (!xclip.waitForFinished(5000))
+                return false;
+            copied = QImage::fromData(xclip.readAllStandardOutput(), "PNG");
+            return !copied.isNull();
+        }(),
+        10000);
+    QCOMPARE(copied.size(), QSize(400 + 268, 283));
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32).pixel(400 + 164, 141), Red);
+    QCOMPARE(program.state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

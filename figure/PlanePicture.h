@@ -1,0 +1,43 @@
+// The two planes as one picture, for worksheets and slides. The pixels are
+// the surfaces side by side as the window shows them; the SVG draws the same
+// planes as vectors from the figure, through the renderer's plane lines and
+// MapPoint, with the shown composites' expressions and the formula below.
+// Sizes are pixels at scale 1, y downward.
+#pragma once
+
+#include "figure/AffineState.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace affine {
+
+// How the window places the planes: the right surface starts Gap pixels
+// after the left surface's right edge, both at the top. The gap, and the
+// rest of a surface shorter than the other, show the window's background.
+struct TPictureLayout {
+    int Gap = 0;
+    std::uint32_t Background = 0xEFEFEF; // 0xRRGGBB
+    // The composites' names as the window writes them; [1] and [2] are used.
+    QString CompositeNames[3];
+};
+
+// The surfaces side by side, pixel for pixel, marked 96 dpi.
+QImage PlanesImage(const TAffineState& S, const TPictureLayout& L);
+// Every pixel of Image as a Factor × Factor block (nearest neighbour),
+// marked Factor × 96 dpi so that it prints and pastes as large as the
+// original, with sharper lines.
+QImage ScaledPixels(const QImage& Image, int Factor);
+// The planes as an SVG document in UTF-8: white background, the left
+// plane's figure in its colours, the right plane through the shown
+// composites in drawing order (the current one last), each plane clipped to
+// its surface; below them each shown composite's expression and the formula.
+QByteArray PlanesSvg(const TAffineState& S, const TPictureLayout& L);
+
+// Writes the planes to Path: a PNG at twice their size for a name ending in ".png",
+// the SVG for ".svg" (either case). Throws EWriteError for another ending or
+// when the file cannot be written whole; whatever was at Path stays as it was.
+void SavePicture(const TAffineState& S, const TPictureLayout& L, const QString& Path);
+
+} // namespace affine

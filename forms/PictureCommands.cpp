@@ -1,0 +1,94 @@
+#include "forms/PictureCommands.h"
+
+#include "figure/PlanePicture.h"
+#include "forms/ErrorHandler.h"
+#include "forms/FormAffine.h"
+#include "forms/ImageView.h"
+#include "util/RunError.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace affine {
+
+std::function<QString(QWidget*, const QString&, const QString&, const QString&)> AskSavePath =
+    [](QWidget* parent, const QString& caption, const QString& file, const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, caption, file, filter);
+    };
+
+namespace {
+
+// Refused whenever the window refuses its commands, and during a stroke,
+// which these keys leave alone rather than end.
+bool Refused(const TFormAffine& Form) { return Form.Drawing || Form.CommandsRefused(); }
+
+// In the user's Pictures folder (home when there is none), named by the time.
+QString DefaultPicturePath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return folder + u"/affinep-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s) + u".png"_s;
+}
+
+} // namespace
+
+TPictureLayout PictureLayout(const TFormAffine& Form)
+{
+    TPictureLayout L;
+    const int motoRight = Form.ViewMoto->mapTo(&Form, QPoint(0, 0)).x() + Form.ImageMoto.Shown().Surface().width();
+    L.Gap = std::max(0, Form.ViewSaki->mapTo(&Form, QPoint(0, 0)).x() - motoRight);
+    L.Background = Form.palette().color(QPalette::Window).rgb() & 0xFFFFFF;
+    L.CompositeNames[1] = Form.ButtonHenkan1->text();
+    L.CompositeNames[2] = Form.ButtonHenkan2->text();
+    return L;
+}
+
+void SavePictureClick(TFormAffine& Form)
+{
+    if (Refused(Form))
+        return;
+    Guarded([&Form] {
+        const QString path = AskSavePath(&Form, QString::fromUtf8(TextSaveCaption), DefaultPicturePath(),
+                                         QString::fromUtf8(TextSaveFilter));
+        if (!path.isEmpty())
+            SavePicture(Form, PictureLayout(Form), path);
+    });
+}
+
+void CopyPictureClick(TFormAffine& Form)
+{
+    if (Refused(Form))
+        return;
+    // At the size the screen shows: whole device pixels per pixel, as the view draws it.
+    const int scale = std::max(1, int(std::floor(Form.devicePixelRatioF())));
+    Guarded([&Form, scale] {
+        QGuiApplication::clipboard()->setImage(ScaledPixels(PlanesImage(Form, PictureLayout(Form)), scale));
+    });
+}
+
+void AddPictureCommands(TFormAffine& Form)
+{
+    const auto add = [&Form](const QString& name, QKeySequence keys, void (*click)(TFormAffine&)) {
+        auto* a = new QAction(&Form);
+        a->setObjectName(name);
+        a->setShortcut(keys);
+        Form.addAction(a);
+        QObject::connect(a, &QAction::triggered, &Form, [&Form, click] { click(Form); });
+    };
+    add(u"ActionSavePicture"_s, QKeySequence(Qt::CTRL | Qt::Key_S), SavePictureClick);
+    add(u"ActionCopyPicture"_s, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), CopyPictureClick);
+}
+
+} // namespace affine
