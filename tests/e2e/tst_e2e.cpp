@@ -460,6 +460,8 @@ void TestEndToEnd::scaled()
     QCOMPARE(blocks, 400 * 283);
     // The lime unit vector is there, two pixels wide per plane pixel.
     QCOMPARE(shot.pixel(r.left() + 2 * 150, top + 2 * 141), 0xFF00FF00u);
+}
+
 // A teacher's way: Ctrl+S, keep the default name, find the PNG in the
 // Pictures folder; Ctrl+Shift+C, and another program reads the picture from
 // the X clipboard. A second instance of its own, with a home of its own.
