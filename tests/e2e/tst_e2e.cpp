@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -374,10 +376,17 @@ void TestEndToEnd::windowIdentity()
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 48; ++x) {
             const QRgb want = expected.pixel(x, y), got = icon[48].pixel(x, y);
-            if (qAlpha(want) == 0)
+            if (qAlpha(want) == 0) {
                 QCOMPARE(qAlpha(got), 0);
-            else
+            } else if (qAlpha(want) == 255) {
                 QCOMPARE(got, want);
+            } else {
+                // Edge pixels pass through premultiplied alpha on the way: a few levels apart.
+                const auto near = [](int a, int b) { return std::abs(a - b) <= 8; };
+                QVERIFY2(near(qAlpha(got), qAlpha(want)) && near(qRed(got), qRed(want))
+                             && near(qGreen(got), qGreen(want)) && near(qBlue(got), qBlue(want)),
+                         qPrintable(u"icon pixel (%1, %2): %3 for %4"_s.arg(x).arg(y).arg(got, 8, 16).arg(want, 8, 16)));
+            }
             opaque += qAlpha(want) == 255;
         }
     QVERIFY2(opaque > 48 * 48 / 4, "the built-in icon is nearly empty");
