@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QTest>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -100,3 +101,13 @@ private:
     bool GaveUp = false;
 };
 
+// Runs the code, answering modal widgets by the steps, until they are done.
+inline QList<TSeenModal> Answered(const std::function<void()>& code, QList<TModalAnswerer::TStep> steps = {})
+{
+    TModalAnswerer answerer(std::move(steps));
+    code();
+    QTest::qWait(20);
+    while (QApplication::activeModalWidget())
+        QTest::qWait(10);
+    return answerer.Seen;
+}

@@ -59,17 +59,6 @@ TModalAnswerer::TStep Ok()
     };
 }
 
-// Runs the code, answering modal widgets by the steps, until they are done.
-QList<TSeenModal> Answered(const std::function<void()>& code, QList<TModalAnswerer::TStep> steps = {})
-{
-    TModalAnswerer answerer(std::move(steps));
-    code();
-    QTest::qWait(20);
-    while (QApplication::activeModalWidget())
-        QTest::qWait(10);
-    return answerer.Seen;
-}
-
 QStringList MessagesOf(const QList<TSeenModal>& seen)
 {
     QStringList out;

@@ -27,16 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<TSeenModal> Answered(const std::function<void()>& code, QList<TModalAnswerer::TStep> steps = {})
-{
-    TModalAnswerer answerer(std::move(steps));
-    code();
-    QTest::qWait(20);
-    while (QApplication::activeModalWidget())
-        QTest::qWait(10);
-    return answerer.Seen;
-}
-
 struct TFigureSnapshot {
     QImage Moto, Saki;
     QList<std::tuple<int, int, int>> Points;

@@ -57,16 +57,6 @@ TSnapshot Snapshot(const TFormAffine& f)
             f.ImageSaki.Shown().Surface().copy()};
 }
 
-QList<TSeenModal> Answered(const std::function<void()>& code, QList<TModalAnswerer::TStep> steps = {})
-{
-    TModalAnswerer answerer(std::move(steps));
-    code();
-    QTest::qWait(20);
-    while (QApplication::activeModalWidget())
-        QTest::qWait(10);
-    return answerer.Seen;
-}
-
 void PressSave(TFormAffine& f) { QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier); }
 void PressCopy(TFormAffine& f) { QTest::keyClick(&f, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier); }
 
