@@ -1,20 +1,23 @@
 // Start-up time and peak memory of Qt Widgets programs, measured from outside.
 //
 //   startup_probe [--runs N] [--warm-up N] [--title TEXT] [--log FILE]
-//                 --preload LIBRARY NAME=PROGRAM... REFERENCE_NAME=PROGRAM
+//                 [--target REFERENCE_NAME=RATIO]...
+//                 --preload LIBRARY NAME=PROGRAM REFERENCE_NAME=PROGRAM...
 //
 // Each program is started N times, the programs taking turns so that a busy
 // moment of the machine falls on all of them alike, after some unmeasured
 // warm-up runs that fill the page cache. The preloaded library (built from
 // first_paint_probe.cpp) reports when the first paint of the main window has
 // gone through and ends the process; the peak resident set size comes from
-// wait4(). Prints the medians and each program's ratios to the last one.
+// wait4(). Prints the medians and the first program's ratios to each of the
+// others, with the target given for that reference, if any.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -138,8 +141,8 @@ double Median(std::vector<double> v)
 
 void Usage()
 {
-    Fail("usage: startup_probe [--runs N] [--warm-up N] [--title TEXT] [--log FILE] --preload LIBRARY "
-         "NAME=PROGRAM... REFERENCE_NAME=PROGRAM");
+    Fail("usage: startup_probe [--runs N] [--warm-up N] [--title TEXT] [--log FILE] "
+         "[--target REFERENCE_NAME=RATIO]... --preload LIBRARY NAME=PROGRAM REFERENCE_NAME=PROGRAM...");
 }
 
 } // namespace
@@ -149,6 +152,7 @@ int main(int argc, char** argv)
     int runs = 9, warmUp = 1;
     std::string preload, title = "Start-up", log = "/dev/null";
     std::vector<TProgram> programs;
+    std::map<std::string, std::string> targets;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const auto value = [&]() -> std::string {
@@ -166,6 +170,13 @@ int main(int argc, char** argv)
             title = value();
         else if (a == "--log")
             log = value();
+        else if (a == "--target") {
+            const std::string t = value();
+            const auto eq = t.find('=');
+            if (eq == std::string::npos || eq == 0)
+                Usage();
+            targets[t.substr(0, eq)] = t.substr(eq + 1);
+        }
         else if (const auto eq = a.find('='); eq != std::string::npos && eq > 0)
             programs.push_back({a.substr(0, eq), a.substr(eq + 1), {}, {}, {}});
         else
@@ -196,13 +207,16 @@ int main(int argc, char** argv)
     for (const TProgram& p : programs)
         std::printf("  %-16s %18.1f %18.1f %14.1f\n", p.Name.c_str(), Median(p.PaintMs), Median(p.FrameMs),
                     Median(p.RssMiB));
-    const TProgram& ref = programs.back();
-    for (size_t i = 0; i + 1 < programs.size(); ++i) {
-        const TProgram& p = programs[i];
+    const TProgram& p = programs.front();
+    for (size_t i = 1; i < programs.size(); ++i) {
+        const TProgram& ref = programs[i];
         const std::string label = p.Name + " / " + ref.Name;
-        std::printf("  %-16s %17.2fx %17.2fx %13.2fx   (target <= 1.3x)\n", label.c_str(),
-                    Median(p.PaintMs) / Median(ref.PaintMs), Median(p.FrameMs) / Median(ref.FrameMs),
-                    Median(p.RssMiB) / Median(ref.RssMiB));
+        std::printf("  %-16s %17.3fx %17.3fx %13.3fx", label.c_str(), Median(p.PaintMs) / Median(ref.PaintMs),
+                    Median(p.FrameMs) / Median(ref.FrameMs), Median(p.RssMiB) / Median(ref.RssMiB));
+        const auto target = targets.find(ref.Name);
+        if (target != targets.end())
+            std::printf("   (target <= %sx)", target->second.c_str());
+        std::printf("\n");
     }
     std::printf("  spread (min .. max, ms to frame done):");
     for (const TProgram& p : programs)

@@ -20,29 +20,40 @@ std::int64_t MinorStep(std::int64_t i, std::int64_t minor, std::int64_t major)
 }
 
 // A line whose pen stays on the surface all along: no clipping, the pixel
-// pointer stepped directly. The same pixels as the general path below.
-template <bool NotXor>
+// pointer stepped directly, the pen's pixels across the line unrolled for
+// widths 1 to 3 (Width 0: any width, from lo to hi). The same pixels as the
+// general path below.
+template <int Width, bool NotXor>
 void LineInside(QRgb* bits, qsizetype stride, int x0, int y0, int x1, int y1, int lo, int hi, std::uint32_t color)
 {
     const int dx = x1 - x0, dy = y1 - y0;
     const int adx = std::abs(dx), ady = std::abs(dy);
     const bool xMajor = adx >= ady;
-    const std::int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
     const qsizetype stepX = dx < 0 ? -1 : 1, stepY = dy < 0 ? -stride : stride;
     const qsizetype alongMajor = xMajor ? stepX : stepY, alongMinor = xMajor ? stepY : stepX;
     const qsizetype across = xMajor ? stride : 1;
     const QRgb ink = 0xFF000000u | (color & 0xFFFFFFu);
+    const auto put = [color, ink](QRgb& q) { q = NotXor ? 0xFF000000u | (~(color ^ q) & 0xFFFFFFu) : ink; };
     QRgb* p = bits + y0 * stride + x0;
-    std::int64_t rest = major;
-    for (std::int64_t i = 0; i < major; ++i) {
-        for (int o = lo; o <= hi; ++o) {
-            QRgb& q = p[o * across];
-            q = NotXor ? 0xFF000000u | (~(color ^ q) & 0xFFFFFFu) : ink;
+    const int twoMajor = 2 * major, twoMinor = 2 * minor;
+    int rest = major;
+    for (int i = 0; i < major; ++i) {
+        // Offsets across: 1 → {0}, 2 → {-1, 0}, 3 → {-1, 0, 1}.
+        if constexpr (Width == 0) {
+            for (int o = lo; o <= hi; ++o)
+                put(p[o * across]);
+        } else {
+            if constexpr (Width >= 2)
+                put(p[-across]);
+            put(p[0]);
+            if constexpr (Width == 3)
+                put(p[across]);
         }
         p += alongMajor;
-        rest += 2 * minor;
-        if (rest >= 2 * major) {
-            rest -= 2 * major;
+        rest += twoMinor;
+        if (rest >= twoMajor) {
+            rest -= twoMajor;
             p += alongMinor;
         }
     }
@@ -111,27 +122,60 @@ void TCanvas::MoveTo(std::int64_t X, std::int64_t Y)
 
 void TCanvas::LineTo(std::int64_t X, std::int64_t Y)
 {
-    const std::int64_t x0 = PosX, y0 = PosY;
-    PosX = X;
-    PosY = Y;
+    const TPolyStep step{X, Y, Pen.Color, false};
+    Polyline(&step, 1);
+}
+
+void TCanvas::Polyline(const TPolyStep* Steps, std::size_t Count)
+{
+    if (Created)
+        Begin();
+    const int lo = LowOffset(Pen.Width), hi = HighOffset(Pen.Width);
+    const bool notXor = Pen.Mode == pmNotXor;
+    switch (hi - lo + 1) {
+    case 1: return notXor ? PolylineOf<1, true>(Steps, Count) : PolylineOf<1, false>(Steps, Count);
+    case 2: return notXor ? PolylineOf<2, true>(Steps, Count) : PolylineOf<2, false>(Steps, Count);
+    case 3: return notXor ? PolylineOf<3, true>(Steps, Count) : PolylineOf<3, false>(Steps, Count);
+    default: return notXor ? PolylineOf<0, true>(Steps, Count) : PolylineOf<0, false>(Steps, Count);
+    }
+}
+
+template <int Width, bool NotXor>
+void TCanvas::PolylineOf(const TPolyStep* steps, std::size_t count)
+{
+    const int lo = LowOffset(Pen.Width), hi = HighOffset(Pen.Width);
+    // From these positions the pen stays on the surface (none before it exists).
+    const std::int64_t minXY = -lo, maxX = std::int64_t(W) - 1 - hi, maxY = std::int64_t(H) - 1 - hi;
+    const auto inside = [&](std::int64_t x, std::int64_t y) {
+        return x >= minXY && y >= minXY && x <= maxX && y <= maxY;
+    };
+    std::int64_t x0 = PosX, y0 = PosY;
+    bool inside0 = inside(x0, y0);
+    for (std::size_t k = 0; k < count; ++k) {
+        const TPolyStep& s = steps[k];
+        const bool inside1 = inside(s.X, s.Y);
+        if (!s.PenUp) {
+            Pen.Color = s.Color;
+            if (inside0 && inside1)
+                LineInside<Width, NotXor>(Bits, Stride, static_cast<int>(x0), static_cast<int>(y0),
+                                          static_cast<int>(s.X), static_cast<int>(s.Y), lo, hi, s.Color);
+            else
+                LineClipped(x0, y0, s.X, s.Y);
+        }
+        x0 = s.X;
+        y0 = s.Y;
+        inside0 = inside1;
+    }
+    PosX = x0;
+    PosY = y0;
+}
+
+// A line that may leave the surface: only the steps on it are visited.
+void TCanvas::LineClipped(std::int64_t x0, std::int64_t y0, std::int64_t X, std::int64_t Y)
+{
     if (!Created || (x0 == X && y0 == Y))
         return;
-    Begin();
-
     const int lo = LowOffset(Pen.Width), hi = HighOffset(Pen.Width);
-    const auto inside = [&](std::int64_t x, std::int64_t y) {
-        return x + lo >= 0 && y + lo >= 0 && x + hi < W && y + hi < H;
-    };
-    if (inside(x0, y0) && inside(X, Y)) {
-        const int ax = static_cast<int>(x0), ay = static_cast<int>(y0), bx = static_cast<int>(X),
-                  by = static_cast<int>(Y);
-        if (Pen.Mode == pmNotXor)
-            LineInside<true>(Bits, Stride, ax, ay, bx, by, lo, hi, Pen.Color);
-        else
-            LineInside<false>(Bits, Stride, ax, ay, bx, by, lo, hi, Pen.Color);
-        return;
-    }
-
     const std::int64_t dx = X - x0, dy = Y - y0;
     const std::int64_t adx = std::llabs(dx), ady = std::llabs(dy);
     const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;

@@ -13,6 +13,7 @@
 
 #include <QImage>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace affine {
@@ -29,6 +30,14 @@ struct TBrush {
     std::uint32_t Color = 0xFFFFFF;
 };
 
+// One step of a polyline: a move to (X, Y) with the pen up, or a line to it
+// in Color.
+struct TPolyStep {
+    std::int64_t X, Y;
+    std::uint32_t Color; // 0xRRGGBB
+    bool PenUp;
+};
+
 class TCanvas {
 public:
     TPen Pen;
@@ -36,6 +45,10 @@ public:
 
     void MoveTo(std::int64_t X, std::int64_t Y);
     void LineTo(std::int64_t X, std::int64_t Y);
+    // The steps as MoveTo and LineTo one after another, each line's colour
+    // made the pen's before it is drawn; the pen's width and mode and the
+    // surface are looked at once for all of them.
+    void Polyline(const TPolyStep* Steps, std::size_t Count);
     void Rectangle(std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::int64_t Y2);
     void Ellipse(std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::int64_t Y2);
 
@@ -56,6 +69,9 @@ public:
     std::uint32_t Pixel(int X, int Y) const;
 
 private:
+    template <int Width, bool NotXor>
+    void PolylineOf(const TPolyStep* steps, std::size_t count);
+    void LineClipped(std::int64_t X0, std::int64_t Y0, std::int64_t X1, std::int64_t Y1);
     void Begin();
     void Plot(std::int64_t X, std::int64_t Y, std::uint32_t color);
     void Span(std::int64_t Y, std::int64_t X0, std::int64_t X1, std::uint32_t color); // [X0, X1)

@@ -50,18 +50,29 @@ void DrawFigure(TAffineState& S, const TTransMat& M, int First, int Last)
     const bool knownSlot = M.Slot == 1 || M.Slot == 2;
     const std::uint32_t bright = knownSlot ? PenColors[M.Slot][1] : 0;
     const std::uint32_t dark = knownSlot ? PenColors[M.Slot][2] : 0;
-    for (int i = First; i <= Last; ++i) {
-        const TFigPoint& p = S.Points[i];
-        const auto [x, y] = MapPoint(M, p.X, p.Y);
-        if (p.Kind == PenUp) {
-            c.MoveTo(S.PixelX(x), S.PixelY(y));
-        } else {
-            c.Pen.Color = !knownSlot ? PenColor(M.Slot, p.Kind)
-                : p.Kind == 1        ? bright
-                : p.Kind == 2        ? dark
-                                     : PenColor(M.Slot, p.Kind);
-            c.LineTo(S.PixelX(x), S.PixelY(y));
+    // Mapped a batch at a time, drawn as one polyline. When a point cannot be
+    // mapped, the points before it are drawn before the error goes on.
+    constexpr int BatchSize = 256;
+    TPolyStep batch[BatchSize];
+    const TPointMap map(M);
+    for (int i = First; i <= Last;) {
+        int n = 0;
+        try {
+            for (; i <= Last && n < BatchSize; ++i, ++n) {
+                const TFigPoint& p = S.Points[i];
+                const auto [x, y] = map(p.X, p.Y);
+                const std::uint32_t colour = p.Kind == PenUp ? 0
+                    : !knownSlot                             ? PenColor(M.Slot, p.Kind)
+                    : p.Kind == 1                            ? bright
+                    : p.Kind == 2                            ? dark
+                                                             : PenColor(M.Slot, p.Kind);
+                batch[n] = {S.PixelX(x), S.PixelY(y), colour, p.Kind == PenUp};
+            }
+        } catch (...) {
+            c.Polyline(batch, static_cast<std::size_t>(n));
+            throw;
         }
+        c.Polyline(batch, static_cast<std::size_t>(n));
     }
     S.RepaintNow();
 }

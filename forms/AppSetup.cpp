@@ -1,6 +1,5 @@
 #include "forms/AppSetup.h"
 
-#include "forms/Fonts.h"
 #include "util/NumberText.h"
 
 #include <QApplication>
@@ -44,7 +43,6 @@ void SetUpApplication(QApplication& app)
     // Lets a desktop match the window to its menu entry.
     QGuiApplication::setDesktopFileName(AppId);
     QApplication::setWindowIcon(ProgramIcon());
-    InstallFontSubstitutions();
     if (const QString warning = MissingJapaneseFontWarning(); !warning.isEmpty())
         std::fputs((u"affinep: "_s + warning + u'\n').toUtf8().constData(), stderr);
 

@@ -1,7 +1,7 @@
-// What the application sets up once, before any window exists: the fonts the
-// windows are designed in (and a warning on stderr when no Japanese face is
-// there), the windows' icon, Qt's own Japanese texts, the user's decimal
-// separator. Only the first call for an application does anything.
+// What the application sets up once, before any window exists: its names, a
+// warning on stderr when no Japanese face is there, the windows' icon, Qt's
+// own Japanese texts, the user's decimal separator. Only the first call for an
+// application does anything.
 #pragma once
 
 class QApplication;

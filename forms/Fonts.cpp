@@ -1,17 +1,8 @@
 #include "forms/Fonts.h"
 
 #include <QFontDatabase>
-#include <QStringList>
 
 namespace affine {
-
-void InstallFontSubstitutions()
-{
-    QFont::insertSubstitutions(FaceGothic, QStringList{QStringLiteral("IPAGothic")});
-    QFont::insertSubstitutions(FacePGothic, QStringList{QStringLiteral("IPAPGothic")});
-    QFont::insertSubstitutions(FaceMincho, QStringList{QStringLiteral("IPAMincho")});
-    QFont::insertSubstitutions(FacePMincho, QStringList{QStringLiteral("IPAPMincho")});
-}
 
 QString MissingJapaneseFontWarning()
 {
@@ -22,9 +13,9 @@ QString MissingJapaneseFontWarning()
                           "fonts-ipafont-mincho");
 }
 
-QFont DesignFont(const QString& face, int pixels, bool bold, bool italic)
+QFont DesignFont(const TFace& face, int pixels, bool bold, bool italic)
 {
-    QFont f(face);
+    QFont f(face.Family);
     f.setPixelSize(pixels);
     f.setBold(bold);
     f.setItalic(italic);

@@ -89,7 +89,7 @@ TFormulaLabel* MakeFormulaLabel(QWidget* parent, const QString& name, int width,
 
 QLineEdit* MakeMatrixBox(QWidget* parent, const QString& name, QPoint at, const QString& text)
 {
-    auto* e = new QLineEdit(text, parent);
+    auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setReadOnly(true);
     e->setFrame(false);
@@ -100,6 +100,7 @@ QLineEdit* MakeMatrixBox(QWidget* parent, const QString& name, QPoint at, const 
     QPalette pal = e->palette();
     pal.setColor(QPalette::Text, TextOnDesignColor);
     e->setPalette(pal);
+    e->setText(text); // once the font is set: the text is laid out in that font only
     TDocking::Of(parent)->Add(e, QRect(at, QSize(62, 20)));
     return e;
 }

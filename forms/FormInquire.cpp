@@ -90,8 +90,14 @@ TFormInquire::TFormInquire(QWidget* parent) : QDialog(parent)
     setWindowTitle(u"変換要素入力"_s);
     setFont(DesignFont(FacePGothic, 12));
     resize(DesignedClient);
-    TDocking* dock = TDocking::Create(this, DesignedClient);
+    TDocking::Create(this, DesignedClient);
+}
 
+void TFormInquire::CreateContents()
+{
+    if (Edit1)
+        return;
+    TDocking* dock = TDocking::Of(this);
     MemoEnlarge = MakeMemo(this, u"MemoEnlarge"_s);
     MemoRotate = MakeMemo(this, u"MemoRotate"_s);
     MemoTranslate = MakeMemo(this, u"MemoTranslate"_s);
@@ -121,6 +127,13 @@ TFormInquire::TFormInquire(QWidget* parent) : QDialog(parent)
 
     connect(ButtonOk, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonOkClick(); }); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonCancelClick(); }); });
+}
+
+void TFormInquire::setVisible(bool visible)
+{
+    if (visible)
+        CreateContents();
+    QDialog::setVisible(visible);
 }
 
 int TFormInquire::FieldCount(int mode)

@@ -1,7 +1,9 @@
 // The parameter dialog: explains one transformation with its matrix and asks
 // for its numbers. The caller sets Mode, shows it modally and reads
 // Value1..Value4 when it ends with OK. The fields keep their texts from one
-// showing to the next.
+// showing to the next. The dialog exists from start-up on, its controls from
+// its first showing (or CreateContents) on: until then their pointers are null,
+// and the main window's first frame does not wait for them.
 #pragma once
 
 #include <QDialog>
@@ -24,19 +26,22 @@ public:
     std::uint8_t Mode = 1; // ModeEnlarge .. ModeMatrix
     double Value1 = 0, Value2 = 0, Value3 = 0, Value4 = 0;
 
-    QTextEdit* MemoEnlarge;
-    QTextEdit* MemoRotate;
-    QTextEdit* MemoTranslate;
-    QTextEdit* MemoSymmetric;
-    QTextEdit* MemoAny;
-    TPanel* PanelInquire;
-    TPromptPanel* PanelEdit;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QLineEdit* Edit4;
-    QPushButton* ButtonOk;
-    QPushButton* ButtonCancel;
+    QTextEdit* MemoEnlarge = nullptr;
+    QTextEdit* MemoRotate = nullptr;
+    QTextEdit* MemoTranslate = nullptr;
+    QTextEdit* MemoSymmetric = nullptr;
+    QTextEdit* MemoAny = nullptr;
+    TPanel* PanelInquire = nullptr;
+    TPromptPanel* PanelEdit = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QPushButton* ButtonOk = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+
+    // Makes the controls at their designed places, once.
+    void CreateContents();
 
     // How many fields the mode asks for (1, 2 or 4).
     static int FieldCount(int mode);
@@ -52,6 +57,7 @@ public:
     void FormClose();
 
     void done(int result) override;
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -42,20 +42,40 @@ void CopyTransMat(TTransMat& Dst, const TTransMat& Src);
 // range or is not a number.
 std::int32_t RoundToInt32(double v);
 
-// Maps a figure point given in pixels from the origin (y upward) and returns
-// pixels from the origin, rounded and checked as RoundToInt32 does.
+// Maps figure points given in pixels from the origin (y upward) to pixels
+// from the origin, rounded and checked as RoundToInt32 does. It takes M's
+// coefficients once, for the many points of a figure drawn through one map.
+class TPointMap {
+public:
+    explicit TPointMap(const TTransMat& M)
+        : A00(M.A[0][0]), A01(M.A[0][1]), T0(M.A[0][2] * UnitPixels), A10(M.A[1][0]), A11(M.A[1][1]),
+          T1(M.A[1][2] * UnitPixels)
+    {
+    }
+
+    std::pair<std::int32_t, std::int32_t> operator()(std::int32_t x, std::int32_t y) const
+    {
+        const double px = x, py = y;
+        const double mx = px * A00 + py * A01 + T0;
+        const double my = px * A10 + py * A11 + T1;
+        // Well inside 32 bits, adding and taking away 1.5·2^52 rounds to nearest
+        // with ties to even (the current rounding mode) without a library call.
+        constexpr double safe = 2147483647.0 - 1.0, magic = 6755399441055744.0;
+        if (mx > -safe && mx < safe && my > -safe && my < safe) {
+            return {static_cast<std::int32_t>((mx + magic) - magic),
+                    static_cast<std::int32_t>((my + magic) - magic)};
+        }
+        return {RoundToInt32(mx), RoundToInt32(my)};
+    }
+
+private:
+    double A00, A01, T0, A10, A11, T1;
+};
+
+// One point through M.
 inline std::pair<std::int32_t, std::int32_t> MapPoint(const TTransMat& M, std::int32_t x, std::int32_t y)
 {
-    const double px = x, py = y;
-    const double mx = px * M.A[0][0] + py * M.A[0][1] + M.A[0][2] * UnitPixels;
-    const double my = px * M.A[1][0] + py * M.A[1][1] + M.A[1][2] * UnitPixels;
-    // Well inside 32 bits, adding and taking away 1.5·2^52 rounds to nearest
-    // with ties to even (the current rounding mode) without a library call.
-    constexpr double safe = 2147483647.0 - 1.0, magic = 6755399441055744.0;
-    if (mx > -safe && mx < safe && my > -safe && my < safe) {
-        return {static_cast<std::int32_t>((mx + magic) - magic), static_cast<std::int32_t>((my + magic) - magic)};
-    }
-    return {RoundToInt32(mx), RoundToInt32(my)};
+    return TPointMap(M)(x, y);
 }
 
 } // namespace affine

@@ -5,6 +5,7 @@
 #include "figure/PlaneRenderer.h"
 #include "figure/StartUpState.h"
 #include "forms/ErrorHandler.h"
+#include "forms/Fonts.h"
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
@@ -114,6 +115,8 @@ private slots:
     void mnemonics_data();
     void mnemonics();
     void windowLayout();
+    void designedFaces_data();
+    void designedFaces();
 
 private:
     int Frames = 0;
@@ -172,6 +175,7 @@ void TestForms::startUpState()
     QCOMPARE(f.Inquire, FormInquire);
     QCOMPARE(FormInquire->parentWidget(), &f);
     QVERIFY(FormInquire->isHidden());
+    QVERIFY(!FormInquire->Edit1); // its controls come with its first showing
 
     // The tests and benchmarks that draw without a window start from the same state.
     const auto plain = StartUpState();
@@ -523,6 +527,7 @@ void TestForms::dialogKeys()
 {
     TFormInquire& d = *FormInquire;
     d.Mode = 1;
+    d.CreateContents();
     d.Edit1->setText(u"3"_s);
     d.show();
     QVERIFY(QTest::qWaitForWindowActive(&d));
@@ -706,6 +711,28 @@ void TestForms::windowLayout()
     QCOMPARE(f.Client->toolTip(), u"左の座標平面に描いた図を変換して右の座標に描きます"_s);
     QCOMPARE(f.MenuHenkan->title(), u"　　変換　  &"_s);
     QCOMPARE(f.MenuDraw->title(), u"　　図形 &"_s);
+}
+
+void TestForms::designedFaces_data()
+{
+    QTest::addColumn<QString>("designed");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("italic");
+    for (const TFace* face : Faces)
+        QTest::newRow(qPrintable(face->Designed)) << face->Designed << face->Family << (face == &FaceBookman);
+}
+
+void TestForms::designedFaces()
+{
+    QFETCH(QString, designed);
+    QFETCH(QString, family);
+    QFETCH(bool, italic);
+    // Each designed face is shown in its stand-in, not in whatever fontconfig falls back to.
+    const TFace* face = *std::find_if(std::begin(Faces), std::end(Faces),
+                                      [&](const TFace* f) { return f->Designed == designed; });
+    const QFontInfo shown(DesignFont(*face, 16, false, italic));
+    QCOMPARE(shown.family().section(u" ["_s, 0, 0), family); // without a foundry where two provide it
+    QCOMPARE(shown.italic(), italic);
 }
 
 QTEST_MAIN(TestForms)
