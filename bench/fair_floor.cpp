@@ -5,8 +5,12 @@
 // own widgets and logic, not of the fonts any window with this text must load.
 // It is shown like the real window (resized, moved, then maximised).
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QPainter>
+
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -55,19 +59,34 @@ const TText Texts[] = {
 };
 
 class TTexts : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
+public:
+    // Each text measured before the window is shown, as a control's size
+    // hint measures its caption: the faces are loaded before the first paint
+    // here as in the program, so that first paint compares like with like.
+    TTexts()
     {
-        QPainter p(this);
         for (const TText& t : Texts) {
             QFont f(QString::fromUtf16(t.Face));
             f.setPixelSize(t.Pixels);
             f.setBold(t.Bold);
             f.setItalic(t.Italic);
-            p.setFont(f);
-            p.drawText(t.X, t.Y, QString::fromUtf16(t.Text));
+            Fonts.push_back(f);
+            QFontMetrics(f).horizontalAdvance(QString::fromUtf16(t.Text));
         }
     }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        for (std::size_t i = 0; i < std::size(Texts); ++i) {
+            p.setFont(Fonts[i]);
+            p.drawText(Texts[i].X, Texts[i].Y, QString::fromUtf16(Texts[i].Text));
+        }
+    }
+
+private:
+    std::vector<QFont> Fonts;
 };
 
 } // namespace
