@@ -1,5 +1,6 @@
 #include "forms/AppSetup.h"
 
+#include "forms/Fonts.h"
 #include "util/NumberText.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "forms/Fonts.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 namespace affine {
 
