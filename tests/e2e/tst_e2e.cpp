@@ -106,9 +106,8 @@ void TestEndToEnd::initTestCase()
     // stdout once it accepts connections. Guessing from the lock files in
     // /tmp fails where another X server listens behind a different /tmp (a
     // chroot or container on the same host, a service with a private /tmp).
-    // Room for the window at twice its size too.
     Xvfb.start(u"Xvfb"_s,
-               {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"2560x1600x24"_s, u"-nolisten"_s, u"tcp"_s});
+               {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s});
     QVERIFY(Xvfb.waitForStarted());
     QByteArray number;
     const auto ready = [&] {
@@ -441,6 +440,9 @@ void TestEndToEnd::scaled()
     QRect r;
     QTRY_COMPARE_WITH_TIMEOUT((r = geometry(window)).size(), designed.size() * 2, 10000);
     QCOMPARE(r.topLeft(), designed.topLeft() * 2);
+    // Its left plane onto the screen, which is smaller than the window.
+    run({u"xdotool"_s, u"windowmove"_s, u"--sync"_s, window, u"0"_s, u"0"_s});
+    QTRY_COMPARE_WITH_TIMEOUT((r = geometry(window)).topLeft(), QPoint(0, 0), 10000);
 
     // The left plane doubled pixel by pixel, without smoothing: every 2×2
     // block of its 800 × 566 pixels on the screen has one colour. Its silver
