@@ -371,21 +371,20 @@ void TestEndToEnd::windowIdentity()
     QVERIFY2(icon.contains(48), qPrintable(u"icon sizes: %1"_s.arg(icon.keys().size())));
     const QImage expected = QImage(QStringLiteral(AFFINEP_ICON_DIR "/48.png")).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(expected.size(), QSize(48, 48));
+    // Qt keeps a pixmap premultiplied: compared so, a nearly transparent
+    // edge pixel may round one step apart and no more.
+    const auto near = [](QRgb a, QRgb b) {
+        a = qPremultiply(a);
+        b = qPremultiply(b);
+        return std::abs(qAlpha(a) - qAlpha(b)) <= 1 && std::abs(qRed(a) - qRed(b)) <= 1
+            && std::abs(qGreen(a) - qGreen(b)) <= 1 && std::abs(qBlue(a) - qBlue(b)) <= 1;
+    };
     int opaque = 0;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 48; ++x) {
             const QRgb want = expected.pixel(x, y), got = icon[48].pixel(x, y);
-            if (qAlpha(want) == 0) {
-                QCOMPARE(qAlpha(got), 0);
-            } else if (qAlpha(want) == 255) {
-                QCOMPARE(got, want);
-            } else {
-                // Edge pixels pass through premultiplied alpha on the way: a few levels apart.
-                const auto near = [](int a, int b) { return std::abs(a - b) <= 8; };
-                QVERIFY2(near(qAlpha(got), qAlpha(want)) && near(qRed(got), qRed(want))
-                             && near(qGreen(got), qGreen(want)) && near(qBlue(got), qBlue(want)),
-                         qPrintable(u"icon pixel (%1, %2): %3 for %4"_s.arg(x).arg(y).arg(got, 8, 16).arg(want, 8, 16)));
-            }
+            QVERIFY2(near(got, want), qPrintable(u"icon pixel (%1, %2): %3, built in %4"_s.arg(x).arg(y)
+                                                     .arg(got, 8, 16, QChar(u'0')).arg(want, 8, 16, QChar(u'0'))));
             opaque += qAlpha(want) == 255;
         }
     QVERIFY2(opaque > 48 * 48 / 4, "the built-in icon is nearly empty");
