@@ -73,18 +73,33 @@ TFormulaLabel* MakeFormulaLabel(QWidget* parent, const QString& name, int width,
     l->setObjectName(name);
     l->setFont(italicLatin ? DesignFont(FaceBookman, 24, false, true) : DesignFont(FacePMincho, 53));
     l->setAlignment(horizontal | Qt::AlignVCenter);
-    // The brackets are designed for a narrower face: condense a text that
-    // would not fit its width rather than cut it.
-    QFont font = l->font();
-    const int advance = QFontMetrics(font).horizontalAdvance(text);
-    if (advance > width) {
-        font.setStretch(std::max(50, 100 * width / advance));
-        l->setFont(font);
-    }
     // As high as the formula.
     TDocking* dock = TDocking::Of(parent);
     dock->Add(l, QRect(0, 0, width, dock->DesignedSize().height()), alLeft);
     return l;
+}
+
+// The brackets are designed for a narrower face: a text that would not fit
+// its width is condensed rather than cut. All that need it get the stretch
+// the narrowest needs, so that the formula's brackets match one another (and
+// share one face at one size).
+void CondenseBrackets(const QList<TFormulaLabel*>& labels)
+{
+    int stretch = 100;
+    for (const TFormulaLabel* l : labels) {
+        const int advance = QFontMetrics(l->font()).horizontalAdvance(l->text());
+        if (advance > l->width())
+            stretch = std::min(stretch, std::max(50, 100 * l->width() / advance));
+    }
+    if (stretch == 100)
+        return;
+    for (TFormulaLabel* l : labels) {
+        if (QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->width())
+            continue;
+        QFont font = l->font();
+        font.setStretch(stretch);
+        l->setFont(font);
+    }
 }
 
 QLineEdit* MakeMatrixBox(QWidget* parent, const QString& name, QPoint at, const QString& text)
@@ -188,6 +203,7 @@ void TFormAffine::CreateFormula()
     TDocking::Of(f)->Add(PanelVector, QRect(0, 0, 66, 63), alLeft);
     TDocking::Create(PanelVector);
     Label5 = MakeFormulaLabel(f, u"Label5"_s, 16, u")"_s, false);
+    CondenseBrackets({Label1, Label2, Label3, Label4, Label5});
 
     EditA11 = MakeMatrixBox(PanelMatrix, u"EditA11"_s, QPoint(5, 9), u" 1.00"_s);
     EditA12 = MakeMatrixBox(PanelMatrix, u"EditA12"_s, QPoint(80, 8), u" 0.00"_s);
@@ -200,6 +216,7 @@ void TFormAffine::CreateFormula()
 void TFormAffine::CreateMenu()
 {
     // Neither top item has an accelerator: each text ends in a "&" with no letter.
+    menuBar()->setObjectName(u"MainMenu"_s);
     MenuHenkan = menuBar()->addMenu(u"　　変換　  &"_s);
     MenuHenkan->setObjectName(u"MenuHenkan"_s);
     const auto item = [](QMenu* menu, const QString& name, const QString& text, int tag) {

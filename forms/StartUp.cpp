@@ -2,6 +2,8 @@
 
 #include "forms/AppSetup.h"
 #include "forms/ErrorHandler.h"
+#include "forms/Fonts.h"
+#include "forms/Fonts.h"
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 
@@ -12,7 +14,10 @@ namespace affine {
 TFormAffine* StartUp(QApplication& app)
 {
     SetUpApplication(app);
+    const QFont appFont = QApplication::font();
+    QApplication::setFont(DesignFont(FacePGothic, 15));
     FormAffine = new TFormAffine;
+    QApplication::setFont(appFont);
     Guarded([] { FormAffine->FormCreate(); });
     FormInquire = new TFormInquire(FormAffine);
     FormAffine->Inquire = FormInquire;

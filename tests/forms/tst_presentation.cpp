@@ -10,7 +10,9 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMenu>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 
 using namespace affine;
@@ -74,9 +76,14 @@ class TestPresentation : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
+    void designedFonts_data();
+    void designedFonts();
+    void usualFontOutsideTheWindow();
+    void bracketsFitAlike();
     void formulaInkBetweenStrips();
     void textColours_data();
     void textColours();
@@ -84,6 +91,7 @@ private slots:
 
 private:
     QList<TFormulaLabel*> Labels() const;
+    QFont Usual; // the application's font before any window was made
 };
 
 QList<TFormulaLabel*> TestPresentation::Labels() const
@@ -91,6 +99,8 @@ QList<TFormulaLabel*> TestPresentation::Labels() const
     const TFormAffine& f = *FormAffine;
     return {f.Label1, f.LabelPDash, f.Label2, f.Label3, f.LabelP, f.Label4, f.Label5};
 }
+
+void TestPresentation::initTestCase() { Usual = QApplication::font(); }
 
 void TestPresentation::init()
 {
@@ -105,6 +115,74 @@ void TestPresentation::cleanup()
     delete FormAffine;
     FormAffine = nullptr;
     FormInquire = nullptr;
+}
+
+void TestPresentation::designedFonts_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    const QString gothic = FaceGothic.Family, pGothic = FacePGothic.Family;
+    QTest::newRow("window") << u"FormAffine"_s << pGothic << 15 << false << false;
+    QTest::newRow("menu bar") << u"MainMenu"_s << pGothic << 15 << false << false;
+    QTest::newRow("button") << u"ButtonIdentity"_s << gothic << 13 << true << false;
+    QTest::newRow("strip button") << u"ButtonHyouji2"_s << gothic << 13 << true << false;
+    QTest::newRow("strip 1 expression") << u"EditHenkan1"_s << pGothic << 16 << false << false;
+    QTest::newRow("strip 2 expression") << u"EditHenkan2"_s << pGothic << 16 << false << false;
+    QTest::newRow("matrix box") << u"EditA11"_s << gothic << 16 << true << false;
+    QTest::newRow("vector box") << u"EditA23"_s << gothic << 16 << true << false;
+    QTest::newRow("bracket") << u"Label1"_s << FacePMincho.Family << 53 << false << false;
+    QTest::newRow("x'") << u"LabelPDash"_s << FaceBookman.Family << 24 << false << true;
+}
+
+// Each control shows its designed face, as asked for and as found.
+void TestPresentation::designedFonts()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QWidget* w = control == FormAffine->objectName() ? FormAffine : FormAffine->findChild<QWidget*>(control);
+    QVERIFY(w);
+    const QFontInfo shown(w->font());
+    // With two foundries of a family, fontconfig names the one found: "URW Bookman [urw]".
+    QCOMPARE(shown.family().section(u" ["_s, 0, 0), family);
+    QCOMPARE(shown.pixelSize(), pixels);
+    QCOMPARE(shown.bold(), bold);
+    QCOMPARE(shown.italic(), italic);
+}
+
+// The window is built with its own font as the application's; once built,
+// what lies outside it (the drop-down menus, hints, message boxes, new
+// windows) has the application's usual font again.
+void TestPresentation::usualFontOutsideTheWindow()
+{
+    QCOMPARE(QApplication::font(), Usual);
+    QCOMPARE(FormAffine->MenuHenkan->font(), Usual);
+    QWidget fresh;
+    QCOMPARE(fresh.font(), Usual);
+    QCOMPARE(FormInquire->font(), DesignFont(FacePGothic, 12));
+}
+
+// Brackets too wide for their designed width are condensed, all of them by
+// the same stretch; the others keep the face's own width.
+void TestPresentation::bracketsFitAlike()
+{
+    TFormAffine& f = *FormAffine;
+    QSet<int> stretches;
+    for (TFormulaLabel* l : {f.Label1, f.Label2, f.Label3, f.Label4, f.Label5}) {
+        const int advance = QFontMetrics(l->font()).horizontalAdvance(l->text());
+        QVERIFY2(advance <= l->width(), qPrintable(l->objectName() + u" is cut"_s));
+        const int stretch = l->font().stretch();
+        if (stretch != 0 && stretch != 100)
+            stretches.insert(stretch);
+    }
+    // With the IPA Mincho face only "(" fits as it is.
+    QCOMPARE(stretches.size(), 1);
+    QCOMPARE(f.Label1->font().stretch(), 0);
 }
 
 void TestPresentation::formulaInkBetweenStrips()
