@@ -9,6 +9,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class QAction;
 class QActionGroup;
 class QLineEdit;
@@ -53,6 +55,10 @@ public:
     // while any modal window is open: every command of the window is then
     // refused, silently, and nothing is kept for later.
     bool CommandsRefused() const;
+    // Runs a command that leaves the figure alone (saving or copying the
+    // planes): refused as the others are and during a stroke, which it does
+    // not end; while it runs, the other commands are refused.
+    void LookingCommand(const std::function<void()>& handler);
 
     // The designed outer size of the window and its client area.
     static constexpr int DesignedWidth = 800;

@@ -100,6 +100,15 @@ bool TFormAffine::CommandsRefused() const
     return CommandRunning || QApplication::activeModalWidget() != nullptr;
 }
 
+void TFormAffine::LookingCommand(const std::function<void()>& handler)
+{
+    if (Drawing || CommandsRefused())
+        return;
+    CommandRunning = true;
+    Guarded(handler);
+    CommandRunning = false;
+}
+
 void TFormAffine::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())

@@ -1,7 +1,6 @@
 #include "forms/PictureCommands.h"
 
 #include "figure/PlanePicture.h"
-#include "forms/ErrorHandler.h"
 #include "forms/FormAffine.h"
 #include "forms/ImageView.h"
 #include "util/RunError.h"
@@ -29,10 +28,6 @@ std::function<QString(QWidget*, const QString&, const QString&, const QString&)>
 
 namespace {
 
-// Refused whenever the window refuses its commands, and during a stroke,
-// which these keys leave alone rather than end.
-bool Refused(const TFormAffine& Form) { return Form.Drawing || Form.CommandsRefused(); }
-
 // In the user's Pictures folder (home when there is none), named by the time.
 QString DefaultPicturePath()
 {
@@ -57,9 +52,7 @@ TPictureLayout PictureLayout(const TFormAffine& Form)
 
 void SavePictureClick(TFormAffine& Form)
 {
-    if (Refused(Form))
-        return;
-    Guarded([&Form] {
+    Form.LookingCommand([&Form] {
         const QString path = AskSavePath(&Form, QString::fromUtf8(TextSaveCaption), DefaultPicturePath(),
                                          QString::fromUtf8(TextSaveFilter));
         if (!path.isEmpty())
@@ -69,11 +62,9 @@ void SavePictureClick(TFormAffine& Form)
 
 void CopyPictureClick(TFormAffine& Form)
 {
-    if (Refused(Form))
-        return;
     // At the size the screen shows: whole device pixels per pixel, as the view draws it.
     const int scale = std::max(1, int(std::floor(Form.devicePixelRatioF())));
-    Guarded([&Form, scale] {
+    Form.LookingCommand([&Form, scale] {
         QGuiApplication::clipboard()->setImage(ScaledPixels(PlanesImage(Form, PictureLayout(Form)), scale));
     });
 }

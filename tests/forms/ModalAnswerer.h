@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QTest>
-#include <QTest>
 #include <QTimer>
 
 #include <functional>

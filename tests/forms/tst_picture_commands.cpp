@@ -79,6 +79,8 @@ private slots:
     void copyToClipboard();
     void refused_data();
     void refused();
+    void commandAsTheFileDialogEnds_data();
+    void commandAsTheFileDialogEnds();
     void unwritable_data();
     void unwritable();
     void fileDialogInJapanese();
@@ -255,6 +257,49 @@ void TestPictureCommands::refused()
     QVERIFY(!QFile::exists(Answer));
     QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
     QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
+}
+
+void TestPictureCommands::commandAsTheFileDialogEnds_data()
+{
+    QTest::addColumn<QString>("second"); // a button, or the save key's action
+    for (const char* name : {"ButtonClear", "ButtonIdentity", "ButtonBack", "ButtonHouji1", "ButtonHenkan2",
+                             "ButtonEnlarge", "ActionSavePicture"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// A modal loop that is ending has already hidden its window and may still
+// dispatch a click: that command is refused, so the picture saved is the one
+// the user asked for and nothing changes behind it.
+void TestPictureCommands::commandAsTheFileDialogEnds()
+{
+    QFETCH(QString, second);
+    TFormAffine& f = *Form;
+    Answer = Work.filePath(u"ending.png"_s);
+    QFile::remove(Answer);
+    const TSnapshot before = Snapshot(f);
+    const int errors = ErrorsShown();
+    auto* button = f.findChild<QPushButton*>(second);
+    auto* action = f.findChild<QAction*>(second);
+    QVERIFY(button || action);
+    AskSavePath = [this, button, action](QWidget*, const QString&, const QString&, const QString&) {
+        ++Asked.Times;
+        button ? button->click() : action->trigger();
+        return Answer;
+    };
+    // Answers a dialog should one open, failing the test rather than hanging it.
+    const auto seen = Answered([&f] { PressSave(f); }, {});
+    QCOMPARE(seen.size(), 0);
+    QCOMPARE(Asked.Times, 1);
+    QCOMPARE(ErrorsShown(), errors);
+    QVERIFY(Snapshot(f) == before);
+    QCOMPARE(f.Composites[1].Top, 1);
+    QVERIFY(f.Composites[1].Shown);
+    QCOMPARE(f.Current, 1);
+    QVERIFY(!FormInquire->isVisible());
+    const QImage png(Answer);
+    QCOMPARE(png.size(), QSize(2 * SakiLeft(f) + 2 * 268, 2 * 283));
+    // The line through E(2) is in the picture.
+    QCOMPARE(png.pixel(2 * (SakiLeft(f) + 194), 2 * 201) & 0xFFFFFF, 0xFF0000u);
 }
 
 void TestPictureCommands::unwritable_data()
