@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTranslator>
 
 #include <cstdio>
@@ -26,11 +27,25 @@ const QString AppId = u"org.example.affinep"_s;
 
 QIcon ProgramIcon()
 {
+    // Asked of the icon theme, Qt would parse hicolor's index.theme, over a
+    // thousand folders, on every start: a fifth of the work to the first
+    // frame under X11. The folders the package installs into are known, so
+    // they are looked at directly, the user's own data folder first.
+    QIcon installed;
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+            const QString png = u"%1/icons/hicolor/%2x%2/apps/%3.png"_s.arg(data).arg(size).arg(AppId);
+            if (QFileInfo::exists(png))
+                installed.addFile(png, QSize(size, size));
+        }
+        if (!installed.isNull())
+            return installed;
+    }
     // The build puts one PNG per size there; each file tells its own size.
     QIcon builtIn;
     for (const QFileInfo& png : QDir(u":/icon"_s).entryInfoList(QDir::Files))
         builtIn.addFile(png.filePath());
-    return QIcon::fromTheme(AppId, builtIn);
+    return builtIn;
 }
 
 void SetUpApplication(QApplication& app)

@@ -11,9 +11,9 @@ namespace affine {
 
 void SetUpApplication(QApplication& app);
 
-// The program's icon: the installed one through the icon theme, so that a
-// theme's own version wins, else the copy built into the program, rendered
-// from the same drawing at the usual window-icon sizes.
+// The program's icon: the installed one (the PNGs in hicolor under the XDG
+// data folders, the first folder that has any), else the copy built into the
+// program, rendered from the same drawing at the usual window-icon sizes.
 QIcon ProgramIcon();
 
 } // namespace affine

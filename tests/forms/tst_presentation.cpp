@@ -1,6 +1,8 @@
-// How the main window looks beyond its geometry: the formula's ink between
-// the two strips, and the colours of text on the design's fixed tints under
-// a light and a dark theme. Runs at scale 1 and, as a second test, at 2.
+// How the main window looks beyond its geometry: the designed fonts, the
+// formula's ink between the two strips, the colours of text on the design's
+// fixed tints under a light and a dark theme, and the window icon. Runs at
+// scale 1 and, as a second test, at 2.
+#include "forms/AppSetup.h"
 #include "forms/Fonts.h"
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
@@ -9,11 +11,14 @@
 #include "forms/StartUp.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace affine;
 using namespace Qt::StringLiterals;
@@ -88,6 +93,8 @@ private slots:
     void textColours_data();
     void textColours();
     void japaneseFontFound();
+    void programIcon_data();
+    void programIcon();
 
 private:
     QList<TFormulaLabel*> Labels() const;
@@ -286,6 +293,58 @@ void TestPresentation::textColours()
 // Here the IPA faces are installed: no warning. Without them the program
 // warns, which the command-line test shows with a fontconfig of its own.
 void TestPresentation::japaneseFontFound() { QCOMPARE(MissingJapaneseFontWarning(), QString()); }
+
+void TestPresentation::programIcon_data()
+{
+    QTest::addColumn<QStringList>("home");    // sizes installed in the user's data folder
+    QTest::addColumn<QStringList>("system");  // and in the system's
+    QTest::addColumn<QList<int>>("sizes");
+    QTest::addColumn<QRgb>("colour");         // of the 48-px icon; 0: the built-in one
+    QTest::newRow("installed") << QStringList{} << QStringList{u"48"_s, u"256"_s} << QList<int>{48, 256}
+                               << QRgb(0xFF00FF00);
+    QTest::newRow("the user's own first") << QStringList{u"48"_s} << QStringList{u"48"_s, u"256"_s}
+                                          << QList<int>{48} << QRgb(0xFFFF00FF);
+    QTest::newRow("not installed") << QStringList{} << QStringList{} << QList<int>{16, 32, 48, 64, 128} << QRgb(0);
+}
+
+void TestPresentation::programIcon()
+{
+    QFETCH(QStringList, home);
+    QFETCH(QStringList, system);
+    QFETCH(QList<int>, sizes);
+    QFETCH(QRgb, colour);
+    QTemporaryDir dir;
+    const auto install = [&dir](const QString& data, const QStringList& sizes, QRgb colour) {
+        for (const QString& size : sizes) {
+            const QString folder = dir.filePath(u"%1/icons/hicolor/%2x%2/apps"_s.arg(data, size));
+            QVERIFY(QDir().mkpath(folder));
+            QImage png(size.toInt(), size.toInt(), QImage::Format_ARGB32);
+            png.fill(colour);
+            QVERIFY(png.save(folder + u"/org.example.affinep.png"_s));
+        }
+    };
+    install(u"home"_s, home, 0xFFFF00FF);
+    install(u"system"_s, system, 0xFF00FF00);
+    const QByteArray oldHome = qgetenv("XDG_DATA_HOME"), oldDirs = qgetenv("XDG_DATA_DIRS");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_DATA_HOME", oldHome);
+        qputenv("XDG_DATA_DIRS", oldDirs);
+    });
+    qputenv("XDG_DATA_HOME", dir.filePath(u"home"_s).toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", dir.filePath(u"system"_s).toLocal8Bit());
+
+    const QIcon icon = ProgramIcon();
+    QList<int> found;
+    for (QSize s : icon.availableSizes())
+        found << s.width();
+    std::sort(found.begin(), found.end());
+    QCOMPARE(found, sizes);
+    const QImage at48 = icon.pixmap(48).toImage();
+    if (colour)
+        QCOMPARE(at48.pixel(24, 24), colour);
+    else
+        QVERIFY(at48.pixel(24, 24) != 0xFFFF00FF && at48.pixel(24, 24) != 0xFF00FF00);
+}
 
 QTEST_MAIN(TestPresentation)
 #include "tst_presentation.moc"
