@@ -282,8 +282,9 @@ void TestPictureCommands::commandAsTheFileDialogEnds()
     auto* action = f.findChild<QAction*>(second);
     QVERIFY(button || action);
     AskSavePath = [this, button, action](QWidget*, const QString&, const QString&, const QString&) {
-        ++Asked.Times;
-        button ? button->click() : action->trigger();
+        // Once: a second save that got through would otherwise ask again, and so on.
+        if (++Asked.Times == 1)
+            button ? button->click() : action->trigger();
         return Answer;
     };
     // Answers a dialog should one open, failing the test rather than hanging it.
