@@ -77,9 +77,9 @@ struct TOptions {
     QCommandLineOption Version = Parser.addVersionOption();
     QCommandLineOption Scale{u"scale"_s,
                              u"ウィンドウ全体を F 倍の大きさで表示する（0.5〜8）。\n"
-                             "プロジェクターでの授業には --scale 2。\n"
+                             "1600×1000 以上のプロジェクターでの授業には --scale 2。\n"
                              "The whole window at F times its size (0.5 to 8), as QT_SCALE_FACTOR does; "
-                             "a class on a projector wants --scale 2."_s,
+                             "a class on a projector of at least 1600×1000 pixels wants --scale 2."_s,
                              u"F"_s};
 
     explicit TOptions(bool showQtOptions)

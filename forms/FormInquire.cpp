@@ -125,7 +125,15 @@ void TFormInquire::CreateContents()
     ButtonOk->setDefault(true);
     ButtonCancel = MakeButton(PanelInquire, u"ButtonCancel"_s, u"取り消し"_s, QRect(379, 70, 75, 25));
 
-    connect(ButtonOk, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonOkClick(); }); });
+    connect(ButtonOk, &QPushButton::clicked, this, [this] {
+        Guarded([this] { ButtonOkClick(); });
+        // Once its message is closed, the field refused has the focus and its
+        // text selected, so that the user sees which one to put right.
+        if (Refused && isVisible()) {
+            Refused->setFocus(Qt::OtherFocusReason);
+            Refused->selectAll();
+        }
+    });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonCancelClick(); }); });
 }
 
@@ -203,14 +211,20 @@ void TFormInquire::ButtonOkClick()
     QLineEdit* fields[4] = {Edit1, Edit2, Edit3, Edit4};
     double* values[4] = {&Value1, &Value2, &Value3, &Value4};
     const int count = FieldCount(Mode);
+    int i = 0;
+    Refused = nullptr;
     try {
-        for (int i = 0; i < count; ++i)
+        for (; i < count; ++i)
             *values[i] = ReadNumber(fields[i]->text().toStdString());
     } catch (const EConvertError&) {
+        Refused = fields[i];
         QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), QString::fromUtf8(TextEnterNumber),
                         QMessageBox::Ok, this);
         box.exec();
         return;
+    } catch (...) {
+        Refused = fields[i];
+        throw;
     }
     accept();
 }

@@ -62,6 +62,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QLineEdit* Refused = nullptr; // the field the last OK could not read
 };
 
 extern TFormInquire* FormInquire;

@@ -5,10 +5,18 @@
 #pragma once
 
 class QApplication;
+class QString;
+class QWidget;
 
 namespace affine {
 
 class TFormAffine;
+
+// When the window at its designed size is larger than its screen (a scale
+// too large for a small projector, say): a line that says so and names the
+// largest --scale that fits, in quarter steps; empty when it fits. StartUp
+// prints it on stderr.
+QString WindowFitWarning(const QWidget& window);
 
 // Sets the application up (once per application, however often it is
 // called), creates FormAffine and runs its FormCreate through the error

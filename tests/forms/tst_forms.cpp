@@ -554,10 +554,13 @@ void TestForms::dialogErrors_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << 1 << QStringList{u""_s} << u"数値を入れてください"_s;
-    QTest::newRow("letters") << 2 << QStringList{u"abc"_s} << u"数値を入れてください"_s;
-    QTest::newRow("second field") << 3 << QStringList{u"1"_s, u"x"_s} << u"数値を入れてください"_s;
-    QTest::newRow("beyond double") << 1 << QStringList{u"1e400"_s} << u"浮動小数点数のオーバーフロー"_s;
+    QTest::addColumn<int>("faulty"); // the field refused, 0-based
+    QTest::newRow("empty") << 1 << QStringList{u""_s} << u"数値を入れてください"_s << 0;
+    QTest::newRow("letters") << 2 << QStringList{u"abc"_s} << u"数値を入れてください"_s << 0;
+    QTest::newRow("second field") << 3 << QStringList{u"1"_s, u"x"_s} << u"数値を入れてください"_s << 1;
+    QTest::newRow("third of four") << 5 << QStringList{u"1"_s, u"0"_s, u"1,5"_s, u"1"_s} << u"数値を入れてください"_s
+                                   << 2;
+    QTest::newRow("beyond double") << 1 << QStringList{u"1e400"_s} << u"浮動小数点数のオーバーフロー"_s << 0;
 }
 
 void TestForms::dialogErrors()
@@ -565,6 +568,7 @@ void TestForms::dialogErrors()
     QFETCH(int, mode);
     QFETCH(QStringList, texts);
     QFETCH(QString, message);
+    QFETCH(int, faulty);
     TFormInquire& d = *FormInquire;
     d.Mode = static_cast<std::uint8_t>(mode);
     d.show();
@@ -574,6 +578,9 @@ void TestForms::dialogErrors()
     const auto seen = Answered([&d] { d.ButtonOk->click(); }, {Ok()});
     QCOMPARE(MessagesOf(seen), QStringList{message});
     QVERIFY(d.isVisible()); // the dialog stays open
+    // The refused field has the focus, its text selected.
+    QCOMPARE(d.focusWidget(), edits[faulty]);
+    QCOMPARE(edits[faulty]->selectedText(), texts[faulty]);
     d.done(QDialog::Rejected);
 
     // Through the command: nothing is pushed, the program goes on.

@@ -95,6 +95,7 @@ private slots:
     void japaneseFontFound();
     void programIcon_data();
     void programIcon();
+    void windowFitWarning();
 
 private:
     QList<TFormulaLabel*> Labels() const;
@@ -344,6 +345,24 @@ void TestPresentation::programIcon()
         QCOMPARE(at48.pixel(24, 24), colour);
     else
         QVERIFY(at48.pixel(24, 24) != 0xFFFF00FF && at48.pixel(24, 24) != 0xFF00FF00);
+}
+
+// The offscreen screen is 800 x 800 pixels: the window fits it at scale 1,
+// and at scale 2 is told the scale that does.
+void TestPresentation::windowFitWarning()
+{
+    const bool doubled = FormAffine->devicePixelRatioF() == 2;
+    const QString shown = WindowFitWarning(*FormAffine);
+    if (doubled) {
+        QVERIFY2(shown.contains(u"the screen has 800×800: --scale 1 fits"_s), qPrintable(shown));
+        QVERIFY2(shown.startsWith(u"窓 (1568×"_s), qPrintable(shown));
+    } else {
+        QCOMPARE(shown, QString());
+    }
+    // Too large at either scale; the scale named fits, in quarter steps.
+    QWidget large;
+    large.resize(1000, 700);
+    QVERIFY2(WindowFitWarning(large).endsWith(u": --scale 0.75 fits"_s), qPrintable(WindowFitWarning(large)));
 }
 
 QTEST_MAIN(TestPresentation)
