@@ -188,7 +188,8 @@ void TestCommandLine::starts()
     QTRY_VERIFY_WITH_TIMEOUT((err += p.readAllStandardError()).contains("fonts-ipafont-mincho")
                                  || p.state() == QProcess::NotRunning,
                              20000);
-    const QStringList ours = Lines(err).filter(QRegularExpression(u"^affinep: "_s));
+    // Once. At --scale 2 the offscreen screen is too small, which another line may say.
+    const QStringList ours = Lines(err).filter(QRegularExpression(u"^affinep: 日本語のフォント"_s));
     QCOMPARE(ours.size(), 1);
     QVERIFY2(ours.first().contains(u"日本語のフォントがありません"_s) && ours.first().contains(u"fonts-ipafont-gothic"_s),
              qPrintable(ours.first()));
