@@ -158,27 +158,9 @@ void TestEndToEnd::enlargeThenDrawLine()
     QTRY_VERIFY_WITH_TIMEOUT(
         run({u"xdotool"_s, u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}).isEmpty(), 10000);
 
-    // Where the left plane is: the window's position, then the first row of
-    // its silver frame below the menu bar.
-    const QString geometry = run({u"xdotool"_s, u"getwindowgeometry"_s, u"--shell"_s, window});
-    int wx = 0, wy = 0;
-    for (const QString& line : geometry.split(u'\n')) {
-        if (line.startsWith(u"X="_s))
-            wx = line.mid(2).toInt();
-        if (line.startsWith(u"Y="_s))
-            wy = line.mid(2).toInt();
-    }
-    QImage shot = screenshot();
-    QVERIFY(!shot.isNull());
-    int top = -1;
-    for (int y = wy; y < wy + 120 && y < shot.height(); ++y) {
-        if (shot.pixel(wx + 200, y) == Silver) {
-            top = y;
-            break;
-        }
-    }
-    QVERIFY2(top >= 0, "the left plane's frame was not found");
-    const int left = wx;
+    const QPoint plane = leftPlane(window);
+    QVERIFY2(plane.y() >= 0, "the left plane's frame was not found");
+    const int left = plane.x(), top = plane.y();
 
     // Drag a line from plane (0, 30) to (30, 30), in pixels of the left image.
     const auto at = [&](int x, int y) { return QStringList{QString::number(left + x), QString::number(top + y)}; };
@@ -192,6 +174,7 @@ void TestEndToEnd::enlargeThenDrawLine()
     // the line runs from plane (0, 60) to (60, 60), the unit vector to (2, 0).
     // A slow machine may take a moment to put the redraw on the screen.
     const int right = left + 400;
+    QImage shot;
     QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot()).pixel(right + 164, top + 81) == Red, 10000);
     QCOMPARE(shot.pixel(right + 224, top + 141), Red);
     QCOMPARE(shot.pixel(left + 150, top + 111), 0xFF00FF00u); // lime on the left plane
