@@ -1,5 +1,6 @@
 #include "figure/PlanePicture.h"
 
+#include "figure/LessonFile.h"
 #include "figure/PenColors.h"
 #include "figure/PlaneRenderer.h"
 #include "util/NumberText.h"
@@ -552,10 +553,15 @@ void SavePicture(const TAffineState& S, const TPictureLayout& L, const QString& 
     if (suffix == u"png"_s) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!ScaledPixels(PlanesImage(S, L), 2).save(&buffer, "PNG"))
+        QImage image = ScaledPixels(PlanesImage(S, L), 2);
+        // Every picture is also a lesson: opened, it gives back the work it shows.
+        image.setText(QString::fromLatin1(LessonChunkKey), QString::fromLatin1(LessonText(S)));
+        if (!image.save(&buffer, "PNG"))
             throw EWriteError(TWriteFault::Other, Path.toStdString());
     } else if (suffix == u"svg"_s) {
         bytes = PlanesSvg(S, L);
+    } else if (suffix == u"affinep"_s) {
+        bytes = LessonText(S);
     } else {
         throw EWriteError(TWriteFault::UnknownFormat, Path.toStdString());
     }

@@ -35,8 +35,9 @@ QImage ScaledPixels(const QImage& Image, int Factor);
 // its surface; below them each shown composite's expression and the formula.
 QByteArray PlanesSvg(const TAffineState& S, const TPictureLayout& L);
 
-// Writes the planes to Path: a PNG at twice their size for a name ending in ".png",
-// the SVG for ".svg" (either case). Throws EWriteError for another ending or
+// Writes the work to Path, by the name's ending (either case): ".png" the
+// planes at twice their size, ".svg" the SVG, each with the lesson inside;
+// ".affinep" the lesson alone. Throws EWriteError for another ending or
 // when the file cannot be written whole; whatever was at Path stays as it was.
 void SavePicture(const TAffineState& S, const TPictureLayout& L, const QString& Path);
 

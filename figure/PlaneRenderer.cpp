@@ -77,10 +77,29 @@ void DrawFigure(TAffineState& S, const TTransMat& M, int First, int Last)
     S.RepaintNow();
 }
 
+void RedrawMoto(TAffineState& S)
+{
+    DrawPlane(S, S.ImageMoto);
+    TCanvas& c = S.ImageMoto.Canvas();
+    c.Pen.Mode = pmCopy;
+    constexpr int BatchSize = 256;
+    TPolyStep batch[BatchSize];
+    for (int i = 1; i <= S.PointCount;) {
+        int n = 0;
+        for (; i <= S.PointCount && n < BatchSize; ++i, ++n) {
+            const TFigPoint& p = S.Points[i];
+            const bool up = p.Kind == PenUp;
+            batch[n] = {S.PixelX(p.X), S.PixelY(p.Y), up ? 0 : PenColor(0, p.Kind), up};
+        }
+        c.Polyline(batch, static_cast<std::size_t>(n));
+    }
+    c.Pen.Color = PenColor(0, S.ColorIndex);
+}
+
 void RedrawSaki(TAffineState& S)
 {
     DrawPlane(S, S.ImageSaki);
-    const int other = 3 - S.Current;
+    const int other = OtherComposite(S.Current);
     if (S.Composites[other].Shown)
         DrawFigure(S, InForce(S.Composites[other]), 1, S.PointCount);
     if (S.Composites[S.Current].Shown)

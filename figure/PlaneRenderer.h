@@ -46,6 +46,10 @@ void DrawBasis(TAffineState& S);
 void DrawFigure(TAffineState& S, const TTransMat& M, int First, int Last);
 // The right plane: the other composite first, the current one on top.
 void RedrawSaki(TAffineState& S);
+// The left plane drawn again from the stored figure (after an undo or an
+// opened lesson): the plane, then every segment in the left plane's colour
+// of its Kind; the pen is left in the colour of ColorIndex.
+void RedrawMoto(TAffineState& S);
 // Empties the figure and redraws both planes with only the basis.
 void ClearFigure(TAffineState& S);
 // Composite n's stack from the identity up to the entry in force, one frame

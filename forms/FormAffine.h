@@ -5,6 +5,7 @@
 #pragma once
 
 #include "figure/AffineState.h"
+#include "figure/History.h"
 #include "forms/FormulaLabel.h"
 
 #include <QMainWindow>
@@ -31,6 +32,16 @@ public:
     void FormCreate();
     void ShowMatrix(const TTransMat& M);
     void SelectComposite(int n);
+    // Shows the whole work through the usual read-outs, as after start-up:
+    // both strips, the current composite's formula, tint and greyed strip,
+    // the checked colour and kind, both planes drawn from the stored figure.
+    // After an undo or an opened lesson, when more than one thing changed.
+    void PresentWork();
+
+    // The work and its history. The window owns both.
+    TAffineState& State() { return *this; }
+    const TAffineState& State() const { return *this; }
+    THistory History;
 
     // The handlers; Tag is the number the control passes.
     void MenuEnlargeClick(int Tag);
@@ -46,6 +57,17 @@ public:
     void ImageMotoMouseMove(int X, int Y, bool Shift);
     void ImageMotoMouseUp(int X, int Y);
 
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y: the last change of the work taken
+    // back or done again, shown as it is then.
+    void UndoClick();
+    void RedoClick();
+    // Ctrl+O: asks for a lesson or a picture saved with one, and opens it.
+    void OpenLessonClick();
+    // Replaces the work with the lesson in Path, as one undoable change,
+    // after reading and checking all of it: a file that is no lesson gets
+    // its message and changes nothing.
+    void OpenLesson(const QString& Path);
+
     // Ends a stroke in progress exactly as a release at its last accepted
     // position would. Runs before any command, when a modal window opens,
     // when the window is deactivated and when the left image sees the mouse
@@ -55,10 +77,15 @@ public:
     // while any modal window is open: every command of the window is then
     // refused, silently, and nothing is kept for later.
     bool CommandsRefused() const;
-    // Runs a command that leaves the figure alone (saving or copying the
-    // planes): refused as the others are and during a stroke, which it does
-    // not end; while it runs, the other commands are refused.
-    void LookingCommand(const std::function<void()>& handler);
+    // What a command does with a stroke in progress: the designed buttons and
+    // menu items end it as a release would, then run; the keys of our own
+    // (pictures, undo, opening) are refused until the button is up.
+    enum class TInStroke { Ends, Refused };
+    // The one way every button, menu item and key runs: refused while
+    // CommandsRefused() (and during a stroke, for Refused), otherwise run
+    // through the error handler with the other commands refused meanwhile;
+    // the planes are shown afterwards.
+    void Command(TInStroke InStroke, const std::function<void()>& handler);
 
     // The designed outer size of the window and its client area.
     static constexpr int DesignedWidth = 800;
@@ -131,20 +158,29 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
     void CreateFormula();
     void CreateMenu();
     void ConnectCommands();
+    void ConnectHistoryKeys();
     void SetFormulaColor(std::uint32_t rgb);
+    void ShowStrip(const TTransMat& M);
     // Runs a handler through the error handler, then shows what it drew.
     template <class F>
     void Run(F&& handler);
-    // Runs a command: refused while a modal window is open, and any stroke
-    // ends before it.
+    // A mouse event of the left image; a stroke that ends there (released,
+    // or ended by an error) goes into the history.
     template <class F>
-    void Command(F&& handler);
+    void StrokeEvent(F&& handler);
+    void NoteStrokeEnd();
+    // Where the stroke in progress began: the point count before its press.
+    int StrokeFrom = -1;
+    // Shows the work after an undo or redo of Change.
+    void PresentChange(const TChange& Change);
     bool CommandRunning = false;
 };
 

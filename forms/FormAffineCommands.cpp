@@ -2,6 +2,7 @@
 #include "forms/FormAffine.h"
 
 #include "figure/DrawingTools.h"
+#include "figure/LessonFile.h"
 #include "figure/PenColors.h"
 #include "figure/PlaneRenderer.h"
 #include "forms/Docking.h"
@@ -10,11 +11,16 @@
 #include "forms/FormulaLabel.h"
 #include "forms/ImageView.h"
 #include "forms/Panel.h"
+#include "forms/PictureCommands.h"
 #include "util/NumberText.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,26 +37,49 @@ void TFormAffine::Run(F&& handler)
     ViewSaki->update();
 }
 
-template <class F>
-void TFormAffine::Command(F&& handler)
+bool TFormAffine::CommandsRefused() const
 {
-    if (CommandsRefused())
+    return CommandRunning || QApplication::activeModalWidget() != nullptr;
+}
+
+void TFormAffine::Command(TInStroke InStroke, const std::function<void()>& handler)
+{
+    if (CommandsRefused() || (InStroke == TInStroke::Refused && Drawing))
         return;
     // A modal loop ends after its window has gone: what it still dispatches
     // then must not start a command inside this one.
     CommandRunning = true;
     EndStroke();
-    Run(std::forward<F>(handler));
+    Run(handler);
     CommandRunning = false;
+}
+
+template <class F>
+void TFormAffine::StrokeEvent(F&& handler)
+{
+    if (!Drawing)
+        StrokeFrom = PointCount;
+    Run(std::forward<F>(handler));
+    NoteStrokeEnd();
+}
+
+void TFormAffine::NoteStrokeEnd()
+{
+    if (Drawing || StrokeFrom < 0)
+        return;
+    // A press refused before it stored its pen-up began no stroke.
+    if (PointCount > StrokeFrom)
+        Guarded([this] { History.Add(std::make_unique<TStrokeChange>(State(), StrokeFrom)); });
+    StrokeFrom = -1;
 }
 
 void TFormAffine::ConnectCommands()
 {
     const auto onClick = [this](QPushButton* b, auto handler) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { Command(handler); });
+        connect(b, &QPushButton::clicked, this, [this, handler] { Command(TInStroke::Ends, handler); });
     };
     const auto onTrigger = [this](QAction* a, auto handler) {
-        connect(a, &QAction::triggered, this, [this, handler] { Command(handler); });
+        connect(a, &QAction::triggered, this, [this, handler] { Command(TInStroke::Ends, handler); });
     };
     for (QPushButton* b : {ButtonEnlarge, ButtonRotate, ButtonTranslate, ButtonSymmetric, ButtonMatrix, ButtonBack}) {
         const int tag = b->property("Tag").toInt();
@@ -78,12 +107,13 @@ void TFormAffine::ConnectCommands()
     }
     onClick(ButtonClose, [this] { ButtonCloseClick(); });
 
-    ViewMoto->OnMouseDown = [this](int X, int Y) { Run([=, this] { ImageMotoMouseDown(X, Y); }); };
+    ViewMoto->OnMouseDown = [this](int X, int Y) { StrokeEvent([=, this] { ImageMotoMouseDown(X, Y); }); };
     ViewMoto->OnMouseMove = [this](int X, int Y, bool shift) {
-        Run([=, this] { ImageMotoMouseMove(X, Y, shift); });
+        StrokeEvent([=, this] { ImageMotoMouseMove(X, Y, shift); });
     };
-    ViewMoto->OnMouseUp = [this](int X, int Y) { Run([=, this] { ImageMotoMouseUp(X, Y); }); };
+    ViewMoto->OnMouseUp = [this](int X, int Y) { StrokeEvent([=, this] { ImageMotoMouseUp(X, Y); }); };
     ViewMoto->OnMouseLost = [this] { EndStroke(); };
+    ConnectHistoryKeys();
     // Sees every modal window that opens, wherever it comes from, and the
     // keys the window's read-only boxes would claim.
     qApp->installEventFilter(this);
@@ -91,22 +121,10 @@ void TFormAffine::ConnectCommands()
 
 void TFormAffine::EndStroke()
 {
-    if (Drawing)
+    if (Drawing) {
         Run([this] { StrokeRelease(*this); });
-}
-
-bool TFormAffine::CommandsRefused() const
-{
-    return CommandRunning || QApplication::activeModalWidget() != nullptr;
-}
-
-void TFormAffine::LookingCommand(const std::function<void()>& handler)
-{
-    if (Drawing || CommandsRefused())
-        return;
-    CommandRunning = true;
-    Guarded(handler);
-    CommandRunning = false;
+        NoteStrokeEnd();
+    }
 }
 
 void TFormAffine::changeEvent(QEvent* event)
@@ -118,12 +136,16 @@ void TFormAffine::changeEvent(QEvent* event)
 
 bool TFormAffine::eventFilter(QObject* watched, QEvent* event)
 {
-    // A read-only box of this window would take Ctrl+C as Copy: the shortcut
-    // clears wherever the focus is (the box's context menu still copies).
+    // A read-only box of this window would take Ctrl+C as Copy and Ctrl+Z
+    // as its own undo: the window's keys work wherever the focus is (the
+    // box's context menu still copies).
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (event->type() == QEvent::ShortcutOverride && box && box->window() == this) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (QKeySequence(key->keyCombination()) == MenuClear->shortcut()) {
+        const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
+        bool windows = key == MenuClear->shortcut();
+        for (const QAction* a : actions())
+            windows = windows || a->shortcuts().contains(key);
+        if (windows) {
             event->ignore();
             return true;
         }
@@ -192,16 +214,21 @@ void ShowText(QLineEdit* box, const std::string& text)
 
 } // namespace
 
+void TFormAffine::ShowStrip(const TTransMat& M)
+{
+    if (M.Slot == 1)
+        ShowText(EditHenkan1, M.Expr);
+    else if (M.Slot == 2)
+        ShowText(EditHenkan2, M.Expr);
+}
+
 void TFormAffine::ShowMatrix(const TTransMat& M)
 {
     QLineEdit* boxes[2][3] = {{EditA11, EditA12, EditA13}, {EditA21, EditA22, EditA23}};
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 3; ++j)
             ShowText(boxes[i][j], FixedText(M.A[i][j]));
-    if (M.Slot == 1)
-        ShowText(EditHenkan1, M.Expr);
-    else if (M.Slot == 2)
-        ShowText(EditHenkan2, M.Expr);
+    ShowStrip(M);
     RedrawSaki(*this);
 }
 
@@ -217,25 +244,47 @@ void TFormAffine::SelectComposite(int n)
     ShowMatrix(shown);
 }
 
+void TFormAffine::PresentWork()
+{
+    EditHenkan1->setEnabled(Current == 1);
+    EditHenkan2->setEnabled(Current == 2);
+    SetFormulaColor(Tint(PenColors[Current][1]));
+    ShowStrip(InForce(Composites[OtherComposite(Current)]));
+    MenuMaroonClick(ColorIndex, ColorIndex == 2 ? MenuGreen : MenuLime);
+    MenuEnClick(FigureKind);
+    RedrawMoto(*this);
+    ShowMatrix(InForce(Composites[Current]));
+}
+
 void TFormAffine::MenuEnlargeClick(int Tag)
 {
     Inquire->Mode = static_cast<std::uint8_t>(Tag);
     TComposite& c = Composites[Current];
+    auto change = std::make_unique<TCompositeChange>(State(), Current);
     if (Tag == ModeBack) {
-        if (BackOne(c))
+        if (BackOne(c)) {
+            change->Changed(State());
+            History.Add(std::move(change));
             ShowMatrix(InForce(c));
+        }
         return;
     }
     if (Inquire->exec() != QDialog::Accepted)
         return;
     PushTransform(c, Inquire->Mode, Inquire->Value1, Inquire->Value2, Inquire->Value3, Inquire->Value4);
+    change->Changed(State());
+    History.Add(std::move(change));
     ShowMatrix(InForce(c));
 }
 
 void TFormAffine::MenuIdentityClick()
 {
     TComposite& c = Composites[Current];
+    auto change = std::make_unique<TCompositeChange>(State(), Current);
     ResetComposite(c);
+    change->Changed(State());
+    if (change->Moved())
+        History.Add(std::move(change));
     ShowMatrix(c.Stack[0]);
 }
 
@@ -248,7 +297,23 @@ void TFormAffine::ButtonHyouji2Click(int Tag)
     RedrawSaki(*this);
 }
 
-void TFormAffine::MenuClearClick() { ClearFigure(*this); }
+void TFormAffine::MenuClearClick()
+{
+    auto change = std::make_unique<TClearChange>(State());
+    // The figure is cleared before the right plane is redrawn, which may
+    // fail: the clear goes into the history either way.
+    const auto file = [&] {
+        change->Cleared(State());
+        History.Add(std::move(change));
+    };
+    try {
+        ClearFigure(*this);
+    } catch (...) {
+        file();
+        throw;
+    }
+    file();
+}
 
 void TFormAffine::MenuEnClick(int Tag)
 {
@@ -274,5 +339,102 @@ void TFormAffine::ImageMotoMouseDown(int X, int Y) { StrokePress(*this, X, Y); }
 void TFormAffine::ImageMotoMouseMove(int X, int Y, bool Shift) { StrokeMove(*this, X, Y, Shift); }
 
 void TFormAffine::ImageMotoMouseUp(int, int) { StrokeRelease(*this); }
+
+void TFormAffine::PresentChange(const TChange& Change)
+{
+    const int n = Change.Composite();
+    if (Change.Whole())
+        PresentWork();
+    else if (n == 0) {
+        RedrawMoto(*this);
+        RedrawSaki(*this);
+    } else if (n != Current)
+        SelectComposite(n); // the user sees what changed
+    else
+        ShowMatrix(InForce(Composites[n]));
+}
+
+void TFormAffine::UndoClick()
+{
+    if (const TChange* c = History.Undo(State()))
+        PresentChange(*c);
+}
+
+void TFormAffine::RedoClick()
+{
+    if (const TChange* c = History.Redo(State()))
+        PresentChange(*c);
+}
+
+void TFormAffine::OpenLesson(const QString& Path)
+{
+    // Read and checked whole, composites rebuilt aside: a file that is no
+    // lesson changes nothing.
+    auto built = std::make_unique<TComposites>();
+    const TLesson lesson = ReadLessonFile(Path, *built);
+    auto change = std::make_unique<TLessonChange>(State());
+    PutLesson(State(), lesson, *built);
+    change->Opened(State());
+    History.Add(std::move(change));
+    PresentWork();
+}
+
+void TFormAffine::OpenLessonClick()
+{
+    const QString path = AskOpenPath(this, QString::fromUtf8(TextOpenCaption), DefaultSaveFolder(),
+                                     QString::fromUtf8(TextOpenFilter));
+    if (!path.isEmpty())
+        OpenLesson(path);
+}
+
+void TFormAffine::ConnectHistoryKeys()
+{
+    const auto add = [this](const QString& name, QList<QKeySequence> keys, void (TFormAffine::*click)()) {
+        auto* a = new QAction(this);
+        a->setObjectName(name);
+        a->setShortcuts(keys);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, click] { Command(TInStroke::Refused, [this, click] { (this->*click)(); }); });
+    };
+    add(u"ActionUndo"_s, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TFormAffine::UndoClick);
+    add(u"ActionRedo"_s, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        &TFormAffine::RedoClick);
+    add(u"ActionOpenLesson"_s, {QKeySequence(Qt::CTRL | Qt::Key_O)}, &TFormAffine::OpenLessonClick);
+    setAcceptDrops(true);
+}
+
+namespace {
+
+// The first local file of a drag, if any.
+QString DroppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
+} // namespace
+
+void TFormAffine::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TFormAffine::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop is over: the message of a bad file must not keep
+    // the other program's drag waiting.
+    QMetaObject::invokeMethod(
+        this, [this, path] { Command(TInStroke::Refused, [this, path] { OpenLesson(path); }); },
+        Qt::QueuedConnection);
+}
 
 } // namespace affine

@@ -26,15 +26,24 @@ std::function<QString(QWidget*, const QString&, const QString&, const QString&)>
         return QFileDialog::getSaveFileName(parent, caption, file, filter);
     };
 
+std::function<QString(QWidget*, const QString&, const QString&, const QString&)> AskOpenPath =
+    [](QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    };
+
+QString DefaultSaveFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return folder.isEmpty() || !QDir(folder).exists() ? QDir::homePath() : folder;
+}
+
 namespace {
 
-// In the user's Pictures folder (home when there is none), named by the time.
+// In the default folder, named by the time.
 QString DefaultPicturePath()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    return folder + u"/affinep-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s) + u".png"_s;
+    return DefaultSaveFolder() + u"/affinep-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s)
+        + u".png"_s;
 }
 
 } // namespace
@@ -52,7 +61,7 @@ TPictureLayout PictureLayout(const TFormAffine& Form)
 
 void SavePictureClick(TFormAffine& Form)
 {
-    Form.LookingCommand([&Form] {
+    Form.Command(TFormAffine::TInStroke::Refused, [&Form] {
         const QString path = AskSavePath(&Form, QString::fromUtf8(TextSaveCaption), DefaultPicturePath(),
                                          QString::fromUtf8(TextSaveFilter));
         if (!path.isEmpty())
@@ -64,7 +73,7 @@ void CopyPictureClick(TFormAffine& Form)
 {
     // At the size the screen shows: whole device pixels per pixel, as the view draws it.
     const int scale = std::max(1, int(std::floor(Form.devicePixelRatioF())));
-    Form.LookingCommand([&Form, scale] {
+    Form.Command(TFormAffine::TInStroke::Refused, [&Form, scale] {
         QGuiApplication::clipboard()->setImage(ScaledPixels(PlanesImage(Form, PictureLayout(Form)), scale));
     });
 }

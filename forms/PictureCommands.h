@@ -19,6 +19,13 @@ struct TPictureLayout;
 extern std::function<QString(QWidget* parent, const QString& caption, const QString& file, const QString& filter)>
     AskSavePath;
 
+// Asks for a file to open; an empty answer cancels. Tests replace it.
+extern std::function<QString(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)>
+    AskOpenPath;
+// The user's Pictures folder, home when there is none: where Ctrl+S saves
+// and Ctrl+O looks first.
+QString DefaultSaveFolder();
+
 // Adds both keys to the window, as actions of its own.
 void AddPictureCommands(TFormAffine& Form);
 

@@ -17,17 +17,19 @@ void PushTransform(TComposite& C, int Mode, double Value1, double Value2, double
     if (C.Top + 1 > StackSize - 1)
         throw ERangeError();
 
+    const TModeInfo* mode = ModeInfo(Mode);
+    if (!mode)
+        throw ERangeError();
+    TStep step{mode->Mode, {}};
+    const double values[4] = {Value1, Value2, Value3, Value4};
+    for (int i = 0; i < mode->ValueCount; ++i)
+        step.Values[i] = values[i];
+
     TTransMat next;
     CopyTransMat(next, C.Stack[C.Top]);
-    switch (Mode) {
-    case ModeEnlarge: Enlarge(next, Value1); break;
-    case ModeRotate: Rotate(next, Value1); break;
-    case ModeTranslate: Translate(next, Value1, Value2); break;
-    case ModeSymmetric: Symmetric(next, Value1); break;
-    case ModeMatrix: ApplyMatrix(next, Value1, Value2, Value3, Value4); break;
-    default: throw ERangeError();
-    }
+    mode->Apply(next, step.Values);
     C.Stack[C.Top + 1] = std::move(next);
+    C.Steps[C.Top + 1] = step;
     C.Top = C.Top + 1;
 }
 

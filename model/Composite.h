@@ -4,21 +4,12 @@
 // back is the undo; entries above Top are out of force and get overwritten.
 #pragma once
 
+#include "model/Modes.h"
 #include "model/TransMat.h"
 
 #include <cstdint>
 
 namespace affine {
-
-// The transformation number shared by buttons, menu items, dialog and stacks.
-enum TMode : std::uint8_t {
-    ModeEnlarge = 1,
-    ModeRotate = 2,
-    ModeTranslate = 3,
-    ModeSymmetric = 4,
-    ModeMatrix = 5,
-    ModeBack = 6,
-};
 
 constexpr int StackSize = 256;
 
@@ -26,6 +17,9 @@ struct TComposite {
     TTransMat Stack[StackSize];
     std::uint8_t Top = 0;
     bool Shown = true;
+    // The push that made each entry, for saving the composite as the steps
+    // that rebuild it; Steps[0] (the identity) is unused.
+    TStep Steps[StackSize];
 };
 
 void InitComposite(TComposite& C, std::uint8_t n);
@@ -35,6 +29,9 @@ void InitComposite(TComposite& C, std::uint8_t n);
 // ERangeError at Top = 255 or for another Mode, EOverflow when the result
 // leaves the double range; in every failure the stack stays as it was.
 void PushTransform(TComposite& C, int Mode, double Value1, double Value2, double Value3, double Value4);
+
+// The composite that is not n (1 or 2): the one drawn first, under the current one.
+constexpr int OtherComposite(int n) { return 3 - n; }
 
 // Returns whether Top moved.
 bool BackOne(TComposite& C);

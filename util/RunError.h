@@ -50,7 +50,7 @@ enum class TWriteFault {
     NoFolder,      // the folder is gone or the path runs through a file
     NoPermission,  // no permission, or a read-only file system
     DiskFull,      // no space left, or the quota is used up
-    UnknownFormat, // neither .png nor .svg
+    UnknownFormat, // neither .affinep, .png nor .svg
     Other,
 };
 
@@ -63,11 +63,46 @@ public:
     TWriteFault Fault;
 };
 
+// Why a file could not be opened as a lesson.
+enum class TLessonFault {
+    NotALesson,      // not a lesson at all (nor a picture with one in it)
+    PictureWithout,  // a PNG or SVG picture that holds no lesson
+    Newer,           // a format version newer than this program reads
+    CutShort,        // the text ends before its last line
+    BadLine,         // a line that is not what belongs there; Detail says what does
+    BadNumber,       // not a number of the kind that belongs there, or not finite
+    BadKind,         // a point whose Kind is not 1, 2 or 255
+    TooManyPoints,   // more than the figure store holds
+    TooManySteps,    // more than a composite's stack holds
+    BadMode,         // a step of no known transformation
+    StepRefused,     // a step the composite refuses (its composition overflows); Detail is the push's error
+    BadSetting,      // current composite, colour, figure kind or shown out of range
+    TooLarge,        // a file far larger than any lesson
+    Folder,          // a folder, not a file
+    Unreadable,      // cannot be read at all (missing, no permission); Detail is the system's reason
+};
+
+// A file that cannot be opened as a lesson. Line is the line of the lesson
+// text where the fault was found (0 when none); Detail adds what the line
+// should hold (BadLine), the version found (Newer), the push's own error
+// (StepRefused) or the system's reason.
+class ELessonError : public ERunError {
+public:
+    ELessonError(TLessonFault fault, int line = 0, const std::string& detail = {}, const std::string& path = {});
+    // The same fault, naming the file.
+    ELessonError WithPath(const std::string& path) const { return ELessonError(Fault, Line, Detail, path); }
+    TLessonFault Fault;
+    int Line;
+    std::string Detail;
+};
+
 // The program's own messages.
 extern const char* const TextEnterNumber; // an unreadable number in the dialog
 extern const char* const TextOutOfMemory;
 extern const char* const TextUnexpected;  // an error of no known kind
 extern const char* const TextSaveCaption; // the file dialog of Ctrl+S
 extern const char* const TextSaveFilter;  // its file types, in Qt's filter form
+extern const char* const TextOpenCaption; // the file dialog of Ctrl+O
+extern const char* const TextOpenFilter;  // its file types
 
 } // namespace affine

@@ -475,7 +475,7 @@ void TestPlanePicture::writeFaults_data()
     QTest::newRow("a file where the folder should be")
         << u"file"_s << int(TWriteFault::NoFolder) << u"保存先のフォルダがありません"_s;
     QTest::newRow("neither .png nor .svg")
-        << u"jpg"_s << int(TWriteFault::UnknownFormat) << u"ファイル名の拡張子を .png か .svg にしてください"_s;
+        << u"jpg"_s << int(TWriteFault::UnknownFormat) << u"ファイル名の拡張子を .affinep か .png か .svg にしてください"_s;
     QTest::newRow("no permission") << u"read-only"_s << int(TWriteFault::NoPermission)
                                    << u"保存先に書き込む権限がありません"_s;
     QTest::newRow("disk full") << u"full"_s << int(TWriteFault::DiskFull) << u"ディスクの空きが足りません"_s;

@@ -138,7 +138,7 @@ void TestPictureCommands::saveAsked()
     const QDateTime after = QDateTime::currentDateTime();
     QCOMPARE(Asked.Times, 1);
     QCOMPARE(Asked.Caption, u"図を保存"_s);
-    QCOMPARE(Asked.Filter, u"PNG 画像 (*.png);;SVG 画像 (*.svg)"_s);
+    QCOMPARE(Asked.Filter, u"PNG 画像 (*.png);;SVG 画像 (*.svg);;授業 (*.affinep)"_s);
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (!QDir(folder).exists())
         folder = QDir::homePath();
@@ -309,7 +309,7 @@ void TestPictureCommands::unwritable_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("folder gone") << u"gone/planes.png"_s << u"保存先のフォルダがありません"_s;
     QTest::newRow("neither .png nor .svg")
-        << u"planes.bmp"_s << u"ファイル名の拡張子を .png か .svg にしてください"_s;
+        << u"planes.bmp"_s << u"ファイル名の拡張子を .affinep か .png か .svg にしてください"_s;
 }
 
 void TestPictureCommands::unwritable()

@@ -16,29 +16,26 @@ using namespace affine;
 namespace {
 
 // One elementary transformation as the dialog hands it over: Mode and four values.
-struct TStep {
+struct TDialogStep {
     int Mode;
     double V1, V2 = 0, V3 = 0, V4 = 0;
 };
-using TSteps = QList<TStep>;
+using TSteps = QList<TDialogStep>;
 
-void apply(TTransMat& M, const TStep& s)
+// Through the model's own table of the modes, as PushTransform applies them.
+void apply(TTransMat& M, const TDialogStep& s)
 {
-    switch (s.Mode) {
-    case ModeEnlarge: Enlarge(M, s.V1); break;
-    case ModeRotate: Rotate(M, s.V1); break;
-    case ModeTranslate: Translate(M, s.V1, s.V2); break;
-    case ModeSymmetric: Symmetric(M, s.V1); break;
-    case ModeMatrix: ApplyMatrix(M, s.V1, s.V2, s.V3, s.V4); break;
-    default: QFAIL("unknown mode");
-    }
+    const TModeInfo* mode = ModeInfo(s.Mode);
+    QVERIFY2(mode, "unknown mode");
+    const double values[4] = {s.V1, s.V2, s.V3, s.V4};
+    mode->Apply(M, values);
 }
 
 TTransMat build(const TSteps& steps)
 {
     TTransMat M;
     SetIdentity(M);
-    for (const TStep& s : steps)
+    for (const TDialogStep& s : steps)
         apply(M, s);
     return M;
 }
@@ -75,7 +72,7 @@ std::unique_ptr<TComposites> startUp()
     return cs;
 }
 
-void push(TComposite& C, const TStep& s) { PushTransform(C, s.Mode, s.V1, s.V2, s.V3, s.V4); }
+void push(TComposite& C, const TDialogStep& s) { PushTransform(C, s.Mode, s.V1, s.V2, s.V3, s.V4); }
 
 int countArrows(const std::string& expr)
 {
@@ -89,7 +86,7 @@ enum TErrorKind { RangeError, InvalidOp, OverflowError };
 
 } // namespace
 
-Q_DECLARE_METATYPE(TStep)
+Q_DECLARE_METATYPE(TDialogStep)
 Q_DECLARE_METATYPE(TErrorKind)
 
 class TestModel : public QObject {
@@ -184,23 +181,23 @@ void TestModel::transformations()
 void TestModel::transformationOverflowIsRefused_data()
 {
     QTest::addColumn<TSteps>("before");
-    QTest::addColumn<TStep>("refused");
+    QTest::addColumn<TDialogStep>("refused");
 
-    QTest::newRow("enlarge 1e308 twice") << TSteps{{ModeEnlarge, 1e308}} << TStep{ModeEnlarge, 1e308};
-    QTest::newRow("translation beyond the range") << TSteps{{ModeTranslate, 1e308, 0}} << TStep{ModeTranslate, 1e308, 0};
+    QTest::newRow("enlarge 1e308 twice") << TSteps{{ModeEnlarge, 1e308}} << TDialogStep{ModeEnlarge, 1e308};
+    QTest::newRow("translation beyond the range") << TSteps{{ModeTranslate, 1e308, 0}} << TDialogStep{ModeTranslate, 1e308, 0};
     QTest::newRow("rotation sums beyond the range")
-        << TSteps{{ModeMatrix, 1.5e308, 0, -1.5e308, 0}} << TStep{ModeRotate, 45};
+        << TSteps{{ModeMatrix, 1.5e308, 0, -1.5e308, 0}} << TDialogStep{ModeRotate, 45};
     // The first row alone would be a valid change: it must not be kept either.
     QTest::newRow("matrix beyond the range, second row only")
-        << TSteps{{ModeEnlarge, 1e300}} << TStep{ModeMatrix, 2, 0, 0, 1e10};
+        << TSteps{{ModeEnlarge, 1e300}} << TDialogStep{ModeMatrix, 2, 0, 0, 1e10};
     QTest::newRow("reflection beyond the range")
-        << TSteps{{ModeMatrix, 1.5e308, 1.5e308, 1.5e308, -1.5e308}} << TStep{ModeSymmetric, 22.5};
+        << TSteps{{ModeMatrix, 1.5e308, 1.5e308, 1.5e308, -1.5e308}} << TDialogStep{ModeSymmetric, 22.5};
 }
 
 void TestModel::transformationOverflowIsRefused()
 {
     QFETCH(TSteps, before);
-    QFETCH(TStep, refused);
+    QFETCH(TDialogStep, refused);
 
     TTransMat M = build(before);
     M.Slot = 2;
@@ -315,19 +312,19 @@ void TestModel::initComposite()
 
 void TestModel::pushByMode_data()
 {
-    QTest::addColumn<TStep>("step");
+    QTest::addColumn<TDialogStep>("step");
     QTest::addColumn<QByteArray>("expr");
 
-    QTest::newRow("1 enlarge") << TStep{ModeEnlarge, 2, 7, 8, 9} << QByteArray("E(2)←I");
-    QTest::newRow("2 rotate") << TStep{ModeRotate, 30, 7, 8, 9} << QByteArray("R(30)←I");
-    QTest::newRow("3 translate") << TStep{ModeTranslate, 1, 2, 8, 9} << QByteArray("T(1,2)←I");
-    QTest::newRow("4 symmetric") << TStep{ModeSymmetric, 45, 7, 8, 9} << QByteArray("S(45)←I");
-    QTest::newRow("5 matrix") << TStep{ModeMatrix, 1, 2, 3, 4} << QByteArray("A(1,2,3,4)←I");
+    QTest::newRow("1 enlarge") << TDialogStep{ModeEnlarge, 2, 7, 8, 9} << QByteArray("E(2)←I");
+    QTest::newRow("2 rotate") << TDialogStep{ModeRotate, 30, 7, 8, 9} << QByteArray("R(30)←I");
+    QTest::newRow("3 translate") << TDialogStep{ModeTranslate, 1, 2, 8, 9} << QByteArray("T(1,2)←I");
+    QTest::newRow("4 symmetric") << TDialogStep{ModeSymmetric, 45, 7, 8, 9} << QByteArray("S(45)←I");
+    QTest::newRow("5 matrix") << TDialogStep{ModeMatrix, 1, 2, 3, 4} << QByteArray("A(1,2,3,4)←I");
 }
 
 void TestModel::pushByMode()
 {
-    QFETCH(TStep, step);
+    QFETCH(TDialogStep, step);
     QFETCH(QByteArray, expr);
 
     auto cs = startUp();
@@ -403,32 +400,32 @@ void TestModel::refusedPushLeavesBothStacks_data()
 {
     QTest::addColumn<TSteps>("before");
     QTest::addColumn<int>("stepsBack");
-    QTest::addColumn<TStep>("refused");
+    QTest::addColumn<TDialogStep>("refused");
     QTest::addColumn<TErrorKind>("error");
 
     // The stepped-back rows leave an old entry above Top: the refused push
     // must not overwrite it either.
     QTest::newRow("enlarge 1e308 twice")
-        << TSteps{{ModeEnlarge, 1e308}} << 0 << TStep{ModeEnlarge, 1e308} << OverflowError;
+        << TSteps{{ModeEnlarge, 1e308}} << 0 << TDialogStep{ModeEnlarge, 1e308} << OverflowError;
     QTest::newRow("overflow with an old entry above Top")
-        << TSteps{{ModeEnlarge, 1e308}, {ModeTranslate, 5, 5}} << 1 << TStep{ModeEnlarge, 1e308} << OverflowError;
+        << TSteps{{ModeEnlarge, 1e308}, {ModeTranslate, 5, 5}} << 1 << TDialogStep{ModeEnlarge, 1e308} << OverflowError;
     QTest::newRow("overflow in the matrix mode")
         << TSteps{{ModeRotate, 30}, {ModeEnlarge, 1e308}, {ModeRotate, 10}} << 1
-        << TStep{ModeMatrix, 1, 1e10, 0, 1} << OverflowError;
+        << TDialogStep{ModeMatrix, 1, 1e10, 0, 1} << OverflowError;
     QTest::newRow("mode 6 is not a push") << TSteps{{ModeRotate, 30}, {ModeEnlarge, 2}} << 1
-                                          << TStep{ModeBack, 1} << RangeError;
-    QTest::newRow("mode 0") << TSteps{} << 0 << TStep{0, 1} << RangeError;
+                                          << TDialogStep{ModeBack, 1} << RangeError;
+    QTest::newRow("mode 0") << TSteps{} << 0 << TDialogStep{0, 1} << RangeError;
 }
 
 void TestModel::refusedPushLeavesBothStacks()
 {
     QFETCH(TSteps, before);
     QFETCH(int, stepsBack);
-    QFETCH(TStep, refused);
+    QFETCH(TDialogStep, refused);
     QFETCH(TErrorKind, error);
 
     auto cs = startUp();
-    for (const TStep& s : before) {
+    for (const TDialogStep& s : before) {
         push((*cs)[1], s);
         push((*cs)[2], s);
     }
@@ -470,7 +467,7 @@ void TestModel::everyEntryOfComposite2HasSlot2()
 {
     auto cs = startUp();
     TComposite& C = (*cs)[2];
-    for (const TStep& s : TSteps{{ModeEnlarge, 2}, {ModeRotate, 30}, {ModeTranslate, 1, 2}, {ModeSymmetric, 45},
+    for (const TDialogStep& s : TSteps{{ModeEnlarge, 2}, {ModeRotate, 30}, {ModeTranslate, 1, 2}, {ModeSymmetric, 45},
                                  {ModeMatrix, 1, 2, 3, 4}})
         push(C, s);
     BackOne(C);
