@@ -23,8 +23,10 @@ QByteArray LessonInPng(const QByteArray& bytes)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
+    // The reader's own text() gives the chunk simplified, its line breaks
+    // made spaces; the image read whole keeps it as written.
     QImageReader reader(&buffer, "png");
-    const QString text = reader.text(QString::fromLatin1(LessonChunkKey));
+    const QString text = reader.read().text(QString::fromLatin1(LessonChunkKey));
     if (text.isEmpty())
         throw ELessonError(TLessonFault::PictureWithout);
     return text.toLatin1();

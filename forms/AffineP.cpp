@@ -1,6 +1,6 @@
 // The program's main block: the command line (ReadCommandLine), the
 // application with its display (TDisplayGuard), start-up (StartUp), the
-// window opened maximised, the event loop. Closing the main window ends the
+// window opened maximised, the lesson named on the command line, the event loop. Closing the main window ends the
 // program.
 #include "forms/Application.h"
 #include "forms/CommandLine.h"
@@ -12,13 +12,16 @@ using namespace affine;
 
 int main(int argc, char** argv)
 {
-    if (const std::optional<int> status = ReadCommandLine(argc, argv))
+    QString lesson;
+    if (const std::optional<int> status = ReadCommandLine(argc, argv, lesson))
         return *status;
     TDisplayGuard display;
     TApplication app(argc, argv);
     display.Opened();
     TFormAffine* window = StartUp(app);
     window->showMaximized();
+    if (!lesson.isEmpty())
+        window->Command(TFormAffine::TInStroke::Refused, [window, &lesson] { window->OpenLesson(lesson); });
 
     const int result = app.exec();
     delete window;

@@ -62,7 +62,12 @@ const QString Keys = uR"(
   Alt+B: １つ戻す / step the current composite back
   Alt+I: 最初に戻す / reset the current composite to the identity
   Alt+C, Ctrl+C: 消去 / clear the figure
-  Ctrl+S: 図を保存 (PNG/SVG)
+  Ctrl+S: 授業か図を保存 / save the lesson (.affinep) or the planes (.png, .svg),
+          each picture with the lesson inside
+  Ctrl+O: 授業を開く / open a lesson, or a picture saved by this program
+          (or drop the file on the window)
+  Ctrl+Z: 元に戻す / undo the last change of the figure or the composites
+  Ctrl+Shift+Z, Ctrl+Y: やり直す / redo
   Ctrl+Shift+C: copy the picture to the clipboard
   Alt+X: 終了 / quit
 合成変換１, 合成変換２: 変換を加える合成変換を選ぶ
@@ -90,6 +95,11 @@ struct TOptions {
             u"一次変換プラス平行移動: 図形が一次変換と平行移動でどう移るかを見る教材\n"
             "A teaching tool for affine transformations of the plane, x' = Ax + t (in Japanese)."_s);
         Parser.addOption(Scale);
+        Parser.addPositionalArgument(u"FILE"_s,
+                                     u"開く授業（.affinep）か、この教材で保存した図（.png、.svg）。\n"
+                                     "A lesson (.affinep), or a picture this program saved (.png, .svg), "
+                                     "to open in place of the empty figure."_s,
+                                     u"[FILE]"_s);
         for (const TQtOption& q : QtOptions) {
             QCommandLineOption o(QString::fromLatin1(q.Name), QString::fromLatin1(q.Description));
             if (q.Value)
@@ -126,8 +136,9 @@ QString HelpText(bool withQtOptions)
 
 } // namespace
 
-std::optional<int> ReadCommandLine(int argc, char** argv)
+std::optional<int> ReadCommandLine(int argc, char** argv, QString& File)
 {
+    File.clear();
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
@@ -146,8 +157,11 @@ std::optional<int> ReadCommandLine(int argc, char** argv)
         Print(stdout, u"affinep "_s + QString::fromLatin1(AFFINEP_VERSION));
         return 0;
     }
+    if (p.positionalArguments().size() > 1)
+        return Wrong(u"開けるファイルはひとつです"_s,
+                     u"One file at a time, not also '%1'."_s.arg(p.positionalArguments().at(1)));
     if (!p.positionalArguments().isEmpty())
-        return Wrong(u"引数は取りません"_s, u"Unexpected argument '%1'."_s.arg(p.positionalArguments().first()));
+        File = p.positionalArguments().first();
     if (p.isSet(options.Scale)) {
         bool ok = false;
         const QString value = p.value(options.Scale);

@@ -5,6 +5,8 @@
 // them itself. Without options nothing changes.
 #pragma once
 
+#include <QString>
+
 #include <optional>
 
 namespace affine {
@@ -12,8 +14,9 @@ namespace affine {
 // Reads argv. Returns the exit status when the program ends here: 0 after
 // --help, --help-all or --version (on stdout), 2 after a wrong command line,
 // 1 when no display can be opened (one line on stderr each time). Otherwise
-// returns nothing, with QT_SCALE_FACTOR set for --scale and the platform
-// chosen when none was asked for (ChoosePlatform).
-std::optional<int> ReadCommandLine(int argc, char** argv);
+// returns nothing, with QT_SCALE_FACTOR set for --scale, the platform
+// chosen when none was asked for (ChoosePlatform), and File set to the
+// lesson named on the command line (empty when none is).
+std::optional<int> ReadCommandLine(int argc, char** argv, QString& File);
 
 } // namespace affine

@@ -88,8 +88,9 @@ void TestCommandLine::ends_data()
     QTest::addColumn<QString>("err"); // a pattern for the one line on stderr, empty: nothing
 
     // Help and version need no display.
-    const QString help = uR"(^Usage: affinep \[options\]\n.*--scale <F>.*--scale 2.*)"
-                         uR"(Alt\+C, Ctrl\+C: 消去.*Ctrl\+S: 図を保存 \(PNG/SVG\)\n.*)"
+    const QString help = uR"(^Usage: affinep \[options\] \[FILE\]\n.*--scale <F>.*--scale 2.*FILE .*\.affinep.*)"
+                         uR"(Alt\+C, Ctrl\+C: 消去.*Ctrl\+S: 授業か図を保存.*Ctrl\+O: 授業を開く.*)"
+                         uR"(Ctrl\+Z: 元に戻す.*Ctrl\+Shift\+Z, Ctrl\+Y: やり直す.*)"
                          uR"(Ctrl\+Shift\+C: copy the picture to the clipboard\n.*Alt\+X: 終了.*表示切替)"_s;
     QTest::newRow("--help") << QStringList{u"--help"_s} << NoDisplay << 0 << help << QString();
     QTest::newRow("-h") << QStringList{u"-h"_s} << NoDisplay << 0 << help << QString();
@@ -110,8 +111,8 @@ void TestCommandLine::ends_data()
                                           << u"--scale takes a number from 0.5 to 8, not 'big'"_s;
     QTest::newRow("--scale 0") << QStringList{u"--scale"_s, u"0"_s} << TEnv{} << 2 << QString() << u"not '0'"_s;
     QTest::newRow("--scale 9") << QStringList{u"--scale"_s, u"9"_s} << TEnv{} << 2 << QString() << u"not '9'"_s;
-    QTest::newRow("an argument") << QStringList{u"figure.txt"_s} << TEnv{} << 2 << QString()
-                                 << u"Unexpected argument 'figure.txt'"_s;
+    QTest::newRow("two files") << QStringList{u"a.affinep"_s, u"b.affinep"_s} << TEnv{} << 2 << QString()
+                               << u"One file at a time, not also 'b.affinep'"_s;
 
     // No display: one line saying so and how to start, status 1.
     QTest::newRow("no display") << QStringList{} << NoDisplay << 1 << QString()
