@@ -1,8 +1,9 @@
 // The two planes as one picture, for worksheets and slides. The pixels are
 // the surfaces side by side as the window shows them; the SVG draws the same
 // planes as vectors from the figure, through the renderer's plane lines and
-// MapPoint, with the shown composites' expressions and the formula below.
-// Sizes are pixels at scale 1, y downward.
+// the right plane's draw order (figure/DrawOrder.h), with the shown
+// composites' expressions and the formula below. Sizes are pixels at scale
+// 1, y downward.
 #pragma once
 
 #include "figure/AffineState.h"
@@ -23,6 +24,11 @@ struct TPictureLayout {
     QString CompositeNames[3];
 };
 
+// Where a picture keeps a lesson: the PNG's text under LessonKey, the SVG's
+// metadata element <lesson xmlns="LessonNamespace">.
+inline constexpr char16_t LessonKey[] = u"affinep-lesson";
+inline constexpr char16_t LessonNamespace[] = u"http://example.org/affinep/lesson";
+
 // The surfaces side by side, pixel for pixel, marked 96 dpi.
 QImage PlanesImage(const TAffineState& S, const TPictureLayout& L);
 // Every pixel of Image as a Factor × Factor block (nearest neighbour),
@@ -38,6 +44,9 @@ QByteArray PlanesSvg(const TAffineState& S, const TPictureLayout& L);
 // Writes the planes to Path: a PNG at twice their size for a name ending in ".png",
 // the SVG for ".svg" (either case). Throws EWriteError for another ending or
 // when the file cannot be written whole; whatever was at Path stays as it was.
-void SavePicture(const TAffineState& S, const TPictureLayout& L, const QString& Path);
+// Lesson, ASCII text of any length, is embedded when it is not empty: in the
+// PNG as a text chunk (compressed by Qt's writer from 40 characters on), in
+// the SVG as its metadata. Without one the file is as it always was.
+void SavePicture(const TAffineState& S, const TPictureLayout& L, const QString& Path, const QByteArray& Lesson = {});
 
 } // namespace affine
