@@ -5,6 +5,7 @@
 // polyline over the same points (the canvas's share of the redraw).
 #include "bench/BenchFigure.h"
 
+#include "figure/DrawOrder.h"
 #include "figure/PenColors.h"
 #include "figure/PlaneRenderer.h"
 #include "figure/StartUpState.h"
@@ -39,16 +40,24 @@ TAffineState& Full()
     return *S;
 }
 
-// The composites in the order RedrawSaki draws them: the other one first.
+// The composites in the order RedrawSaki draws them.
 std::vector<const TTransMat*> DrawOrder(const TAffineState& S)
 {
     std::vector<const TTransMat*> order;
-    const int other = 3 - S.Current;
-    if (S.Composites[other].Shown)
-        order.push_back(&InForce(S.Composites[other]));
-    if (S.Composites[S.Current].Shown)
-        order.push_back(&InForce(S.Composites[S.Current]));
+    ForEachShownComposite(S, [&order](const TTransMat& inForce) { order.push_back(&inForce); });
     return order;
+}
+
+// The figure through each shown composite as the redraw maps and colours it.
+std::vector<TPolyStep> MappedSteps(const TAffineState& S)
+{
+    std::vector<TPolyStep> steps;
+    for (const TTransMat* M : DrawOrder(S)) {
+        const TFigureMap mapped(S, *M);
+        for (int i = 1; i <= S.PointCount; ++i)
+            steps.push_back(mapped(i));
+    }
+    return steps;
 }
 
 std::int64_t Segments(const TAffineState& S)
@@ -103,14 +112,7 @@ void BM_QPainterPerSegmentFullStore(benchmark::State& state)
 void BM_CanvasPolylineFullStore(benchmark::State& state)
 {
     const TAffineState& S = Full();
-    std::vector<TPolyStep> steps;
-    for (const TTransMat* M : DrawOrder(S))
-        for (int i = 1; i <= S.PointCount; ++i) {
-            const TFigPoint& pt = S.Points[i];
-            const auto [x, y] = MapPoint(*M, pt.X, pt.Y);
-            steps.push_back({S.PixelX(x), S.PixelY(y), pt.Kind == PenUp ? 0u : PenColor(M->Slot, pt.Kind),
-                             pt.Kind == PenUp});
-        }
+    const std::vector<TPolyStep> steps = MappedSteps(S);
     TCanvas c;
     c.CreateSurface(SakiWidth, PlaneHeight);
     c.Pen.Width = 2;
@@ -134,13 +136,9 @@ struct TPlainPoint {
 std::vector<TPlainPoint> PlainPoints(const TAffineState& S)
 {
     std::vector<TPlainPoint> points;
-    for (const TTransMat* M : DrawOrder(S))
-        for (int i = 1; i <= S.PointCount; ++i) {
-            const TFigPoint& pt = S.Points[i];
-            const auto [x, y] = MapPoint(*M, pt.X, pt.Y);
-            points.push_back({static_cast<std::int32_t>(S.PixelX(x)), static_cast<std::int32_t>(S.PixelY(y)),
-                              pt.Kind == PenUp ? 0u : 0xFF000000u | PenColor(M->Slot, pt.Kind)});
-        }
+    for (const TPolyStep& step : MappedSteps(S))
+        points.push_back({static_cast<std::int32_t>(step.X), static_cast<std::int32_t>(step.Y),
+                          step.PenUp ? 0u : 0xFF000000u | step.Color});
     return points;
 }
 

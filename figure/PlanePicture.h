@@ -1,8 +1,9 @@
 // The two planes as one picture, for worksheets and slides. The pixels are
 // the surfaces side by side as the window shows them; the SVG draws the same
 // planes as vectors from the figure, through the renderer's plane lines and
-// MapPoint, with the shown composites' expressions and the formula below.
-// Sizes are pixels at scale 1, y downward.
+// the right plane's draw order (figure/DrawOrder.h), with the shown
+// composites' expressions and the formula below. Sizes are pixels at scale
+// 1, y downward.
 #pragma once
 
 #include "figure/AffineState.h"
@@ -23,6 +24,7 @@ struct TPictureLayout {
     QString CompositeNames[3];
 };
 
+
 // The surfaces side by side, pixel for pixel, marked 96 dpi.
 QImage PlanesImage(const TAffineState& S, const TPictureLayout& L);
 // Every pixel of Image as a Factor × Factor block (nearest neighbour),
@@ -39,6 +41,9 @@ QByteArray PlanesSvg(const TAffineState& S, const TPictureLayout& L);
 // planes at twice their size, ".svg" the SVG, each with the lesson inside;
 // ".affinep" the lesson alone. Throws EWriteError for another ending or
 // when the file cannot be written whole; whatever was at Path stays as it was.
-void SavePicture(const TAffineState& S, const TPictureLayout& L, const QString& Path);
+// The lesson, ASCII, is S's own unless Lesson gives another; a picture keeps
+// it in the PNG as a text chunk (compressed by Qt's writer from 40
+// characters on), in the SVG as its metadata (see figure/LessonFile.h).
+void SavePicture(const TAffineState& S, const TPictureLayout& L, const QString& Path, const QByteArray& Lesson = {});
 
 } // namespace affine

@@ -1,5 +1,6 @@
 #include "figure/PlaneRenderer.h"
 
+#include "figure/DrawOrder.h"
 #include "figure/PenColors.h"
 
 namespace affine {
@@ -45,29 +46,16 @@ void DrawFigure(TAffineState& S, const TTransMat& M, int First, int Last)
     if (Last < First)
         return;
     TCanvas& c = S.ImageSaki.Canvas();
-    // The composite's two colours, looked up once; anything else (a bad slot
-    // or kind) goes through the checked lookup and its error.
-    const bool knownSlot = M.Slot == 1 || M.Slot == 2;
-    const std::uint32_t bright = knownSlot ? PenColors[M.Slot][1] : 0;
-    const std::uint32_t dark = knownSlot ? PenColors[M.Slot][2] : 0;
     // Mapped a batch at a time, drawn as one polyline. When a point cannot be
     // mapped, the points before it are drawn before the error goes on.
     constexpr int BatchSize = 256;
     TPolyStep batch[BatchSize];
-    const TPointMap map(M);
+    const TFigureMap map(S, M);
     for (int i = First; i <= Last;) {
         int n = 0;
         try {
-            for (; i <= Last && n < BatchSize; ++i, ++n) {
-                const TFigPoint& p = S.Points[i];
-                const auto [x, y] = map(p.X, p.Y);
-                const std::uint32_t colour = p.Kind == PenUp ? 0
-                    : !knownSlot                             ? PenColor(M.Slot, p.Kind)
-                    : p.Kind == 1                            ? bright
-                    : p.Kind == 2                            ? dark
-                                                             : PenColor(M.Slot, p.Kind);
-                batch[n] = {S.PixelX(x), S.PixelY(y), colour, p.Kind == PenUp};
-            }
+            for (; i <= Last && n < BatchSize; ++i, ++n)
+                batch[n] = map(i);
         } catch (...) {
             c.Polyline(batch, static_cast<std::size_t>(n));
             throw;
@@ -99,11 +87,7 @@ void RedrawMoto(TAffineState& S)
 void RedrawSaki(TAffineState& S)
 {
     DrawPlane(S, S.ImageSaki);
-    const int other = OtherComposite(S.Current);
-    if (S.Composites[other].Shown)
-        DrawFigure(S, InForce(S.Composites[other]), 1, S.PointCount);
-    if (S.Composites[S.Current].Shown)
-        DrawFigure(S, InForce(S.Composites[S.Current]), 1, S.PointCount);
+    ForEachShownComposite(S, [&S](const TTransMat& inForce) { DrawFigure(S, inForce, 1, S.PointCount); });
 }
 
 void ClearFigure(TAffineState& S)

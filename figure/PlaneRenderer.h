@@ -44,7 +44,8 @@ void DrawBasis(TAffineState& S);
 // then repaints at once. A point mapped beyond 32 bits stops the drawing with
 // ERangeError; what came before it stays drawn.
 void DrawFigure(TAffineState& S, const TTransMat& M, int First, int Last);
-// The right plane: the other composite first, the current one on top.
+// The right plane: the shown composites in the order of
+// ForEachShownComposite, the current one on top.
 void RedrawSaki(TAffineState& S);
 // The left plane drawn again from the stored figure (after an undo or an
 // opened lesson): the plane, then every segment in the left plane's colour

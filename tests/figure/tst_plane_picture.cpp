@@ -1,8 +1,9 @@
 // The planes as a picture: the PNG's size and pixels, the SVG's polylines,
-// colours and order, the SVG rendered by rsvg-convert against the PNG, and
-// files that cannot be written.
+// colours and order, the SVG rendered by rsvg-convert against the PNG, a
+// lesson embedded in either and read back, and files that cannot be written.
 #include "figure/AffineState.h"
 #include "figure/DrawingTools.h"
+#include "figure/LessonFile.h"
 #include "figure/PenColors.h"
 #include "figure/PlanePicture.h"
 #include "figure/PlaneRenderer.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -256,6 +258,8 @@ private slots:
     void svgStaysNearThePlanes();
     void svgMatchesPng_data();
     void svgMatchesPng();
+    void lessonReadsBack_data();
+    void lessonReadsBack();
     void writeFaults_data();
     void writeFaults();
 
@@ -464,6 +468,121 @@ void TestPlanePicture::svgMatchesPng()
         QVERIFY2(!u.Found, qPrintable(u"%1 at (%2, %3) has no match within 2 pixels"_s.arg(Hex(u.Color))
                                           .arg(u.Where.x())
                                           .arg(u.Where.y())));
+}
+
+// A PNG's chunks in order: the type, for a text chunk its keyword and
+// whether its text is compressed ("zTXt affinep-lesson compressed").
+QStringList PngChunks(const QByteArray& png)
+{
+    QStringList chunks;
+    for (qsizetype at = 8; at + 8 <= png.size();) {
+        const auto byte = [&](qsizetype i) { return quint32(quint8(png[at + i])); };
+        const quint32 length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        const QByteArray type = png.mid(at + 4, 4), data = png.mid(at + 8, length);
+        QString chunk = QString::fromLatin1(type);
+        if (type == "tEXt" || type == "zTXt" || type == "iTXt") {
+            // After the keyword and its zero: iTXt's compression flag, zTXt's method.
+            const QByteArray keyword = data.left(data.indexOf('\0'));
+            const bool compressed = type == "zTXt" || (type == "iTXt" && data.mid(keyword.size() + 1, 1) == "\x01");
+            chunk += u' ' + QString::fromLatin1(keyword) + (compressed ? u" compressed"_s : u""_s);
+        }
+        chunks << chunk;
+        at += 12 + qsizetype(length);
+    }
+    return chunks;
+}
+
+void TestPlanePicture::lessonReadsBack_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("lesson");
+    QByteArray large;
+    for (int i = 0; large.size() < 2'000'000; ++i)
+        large += "step " + QByteArray::number(i) + ": rotate " + QByteArray::number(i * 7919 % 360) + "\n";
+    const std::pair<const char*, QByteArray> lessons[] = {
+        {"markup characters, line ends and a tab",
+         "<lesson version=\"1\">\r\n  E(2) & R(30) < T(1,2)\n\t'quoted' ]]> done\n</lesson>\n"},
+        {"shorter than a compressed chunk pays for", "R(30) & <E>\n"},
+        {"two megabytes", large},
+    };
+    for (const char* format : {"png", "svg"})
+        for (const auto& [name, lesson] : lessons)
+            QTest::addRow("%s, %s", format, name) << QString::fromLatin1(format) << lesson;
+}
+
+// A lesson goes into the picture and comes back exactly; the picture around
+// it is the one written without a lesson. Without one given, the picture
+// carries the lesson of the work it shows.
+void TestPlanePicture::lessonReadsBack()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, lesson);
+    const auto S = Build(SceneTransformed);
+    const QString plain = Work.filePath(u"plain."_s + format), with = Work.filePath(u"lesson."_s + format);
+    SavePicture(*S, Layout(), plain);
+    SavePicture(*S, Layout(), with, lesson);
+    QFile plainFile(plain), withFile(with);
+    QVERIFY(plainFile.open(QIODevice::ReadOnly));
+    QVERIFY(withFile.open(QIODevice::ReadOnly));
+    const QByteArray plainBytes = plainFile.readAll(), withBytes = withFile.readAll();
+
+    if (format == u"png"_s) {
+        QCOMPARE(PngChunks(plainBytes), (QStringList{u"IHDR"_s, u"pHYs"_s, u"zTXt affinep-lesson compressed"_s,
+                                                     u"IDAT"_s, u"IEND"_s}));
+        QCOMPARE(QImage(plain, "PNG").text(u"affinep-lesson"_s).toLatin1(), LessonText(*S));
+        const QStringList chunks = PngChunks(withBytes);
+        // One text chunk, before the pixels; compressed at least once the
+        // text is long enough to gain from it (Qt's writer compresses from
+        // 40 characters on, and writes a tab or a carriage return as iTXt).
+        const auto lessonChunk = std::find_if(chunks.begin(), chunks.end(),
+                                              [](const QString& c) { return c.contains(u" affinep-lesson"_s); });
+        QVERIFY2(lessonChunk != chunks.end(), qPrintable(chunks.join(u", "_s)));
+        QVERIFY(lessonChunk < chunks.end() - 2);
+        QVERIFY2(lessonChunk->endsWith(u" compressed"_s) || lesson.size() < 40, qPrintable(*lessonChunk));
+        QCOMPARE(chunks.size(), 5);
+        // The reader's text map gives it with its white space simplified; the
+        // image read gives it as written.
+        QImageReader reader(with, "PNG");
+        QCOMPARE(reader.text(u"affinep-lesson"_s), QString::fromLatin1(lesson).simplified());
+        const QImage image = reader.read();
+        QCOMPARE(image.text(u"affinep-lesson"_s).toLatin1(), lesson);
+        QCOMPARE(Rgb32(image), Rgb32(QImage(plain, "PNG")));
+        return;
+    }
+
+    const auto withoutMetadata = [](QByteArray svg) {
+        const qsizetype start = svg.indexOf(" <metadata>"), end = svg.indexOf("</metadata>\n");
+        return start > 0 && end > start ? svg.remove(start, end + 12 - start) : QByteArray();
+    };
+    QCOMPARE(withoutMetadata(plainBytes), PlanesSvg(*S, Layout()));
+    QVERIFY(plainBytes.contains(LessonText(*S).left(30)));
+    QXmlStreamReader r(withBytes);
+    QStringList path; // the elements open around the reader, outermost first
+    QStringList firstElements;
+    QString found;
+    int lessons = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            path << r.name().toString();
+            if (firstElements.size() < 3)
+                firstElements << r.name().toString();
+            if (r.name() == u"lesson"_s && r.namespaceUri() == u"http://example.org/affinep/lesson"_s) {
+                ++lessons;
+                QCOMPARE(path, (QStringList{u"svg"_s, u"metadata"_s, u"lesson"_s}));
+                found = r.readElementText();
+                path.removeLast();
+            }
+        } else if (r.isEndElement()) {
+            path.removeLast();
+        }
+    }
+    QVERIFY2(!r.hasError(), qPrintable(r.errorString()));
+    QCOMPARE(lessons, 1);
+    QCOMPARE(firstElements, (QStringList{u"svg"_s, u"metadata"_s, u"lesson"_s}));
+    QCOMPARE(found.toLatin1(), lesson);
+    // Everything else as written without it.
+    QCOMPARE(withoutMetadata(withBytes), PlanesSvg(*S, Layout()));
 }
 
 void TestPlanePicture::writeFaults_data()

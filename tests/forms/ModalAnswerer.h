@@ -5,6 +5,7 @@
 // test cannot hang.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -14,7 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 struct TSeenModal {
     QString Kind;  // "message" or the dialog's object name
@@ -27,7 +30,10 @@ public:
     using TStep = std::function<void(QWidget*)>;
 
     // Each modal widget, as it comes to the front, gets the next step; when
-    // the steps run out, message boxes get OK and dialogs Cancel.
+    // the steps run out, message boxes get OK and dialogs Cancel. The timer
+    // looks every intervalMs for the modal widget to come up, which is the
+    // condition it waits on: the interval only says how soon after that
+    // the answer is queued.
     explicit TModalAnswerer(QList<TStep> steps = {}, int intervalMs = 5) : Steps(std::move(steps))
     {
         QObject::connect(&Timer, &QTimer::timeout, [this] { poll(); });
@@ -40,7 +46,52 @@ public:
 
     QList<TSeenModal> Seen;
 
+    // Waits until nothing modal is up or on its way (see settled), counting
+    // from now; fails the test, saying what is still pending, if that takes
+    // longer than a modal window may stay open before it is closed.
+    void WaitSettled()
+    {
+        QuietPolls = 0;
+        if (!QTest::qWaitFor([this] { return settled(); }, 20000))
+            QTest::qFail(qPrintable(QStringLiteral("modal windows did not settle: ") + pending()), __FILE__,
+                         __LINE__);
+    }
+
 private:
+    // No modal widget is up, no answer waits in the event queue, no button is
+    // half-way through an animated click (a mnemonic's click comes 100 ms
+    // after the press and may open a dialog), and the timer has found nothing
+    // modal twice in a row: the event loop went round between the two, so
+    // whatever was posted before the first has been delivered, and a modal
+    // window it opened would have been seen.
+    bool settled() const
+    {
+        return QuietPolls >= 2 && *Queued == 0 && !QApplication::activeModalWidget() && !buttonDown();
+    }
+
+    static bool buttonDown()
+    {
+        const QWidgetList widgets = QApplication::allWidgets();
+        return std::any_of(widgets.begin(), widgets.end(), [](QWidget* w) {
+            auto* b = qobject_cast<QAbstractButton*>(w);
+            return b && b->isDown();
+        });
+    }
+
+    QString pending() const
+    {
+        QStringList what;
+        if (QWidget* w = QApplication::activeModalWidget())
+            what << QStringLiteral("%1 \"%2\" is open").arg(w->objectName(), w->windowTitle());
+        if (*Queued)
+            what << QStringLiteral("%1 answers queued").arg(*Queued);
+        if (buttonDown())
+            what << QStringLiteral("a button is held down");
+        if (what.isEmpty())
+            what << QStringLiteral("the poll timer has not come round twice");
+        return what.join(QStringLiteral(", "));
+    }
+
     static void defaultAnswer(QWidget* w)
     {
         if (auto* box = qobject_cast<QMessageBox*>(w))
@@ -54,8 +105,10 @@ private:
         QWidget* w = QApplication::activeModalWidget();
         if (!w) {
             Last = nullptr;
+            ++QuietPolls;
             return;
         }
+        QuietPolls = 0;
         if (w != Last) {
             Last = w;
             Since.start();
@@ -73,8 +126,15 @@ private:
             // that opens another modal box would otherwise block this timer.
             TStep step = Steps.isEmpty() ? Fallback : Steps.takeFirst();
             QPointer<QWidget> target = w;
+            ++*Queued;
             QMetaObject::invokeMethod(
-                qApp, [step, target] { if (target) step(target); }, Qt::QueuedConnection);
+                qApp,
+                [step, target, queued = Queued] {
+                    --*queued;
+                    if (target)
+                        step(target);
+                },
+                Qt::QueuedConnection);
             return;
         }
         if (Since.elapsed() > 5000) {
@@ -98,15 +158,18 @@ private:
     QPointer<QWidget> Last;
     QElapsedTimer Since;
     bool GaveUp = false;
+    int QuietPolls = 0; // polls in a row that found no modal widget
+    // Answers posted but not yet run; shared with them, as the answerer may
+    // be gone when they run.
+    std::shared_ptr<int> Queued = std::make_shared<int>(0);
 };
 
-// Runs the code, answering modal widgets by the steps, until they are done.
+// Runs the code, answering modal widgets by the steps, until every modal
+// window it opened, at once or later in the event loop, is closed.
 inline QList<TSeenModal> Answered(const std::function<void()>& code, QList<TModalAnswerer::TStep> steps = {})
 {
     TModalAnswerer answerer(std::move(steps));
     code();
-    QTest::qWait(20);
-    while (QApplication::activeModalWidget())
-        QTest::qWait(10);
+    answerer.WaitSettled();
     return answerer.Seen;
 }

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 
@@ -184,6 +185,9 @@ void TestInterleave::secondCommandIsRefused()
 
     int modeShown = 0;
     bool memoShown = false;
+    // The spy hears the second click once the command it runs has returned.
+    QSignalSpy secondClicked(secondButton, &QAbstractButton::clicked);
+    bool secondCame = false;
     // Each answer waits until the second button has fired.
     const auto afterSecond = [secondButton] { QTRY_VERIFY(!secondButton->isDown()); };
     QList<TModalAnswerer::TStep> steps;
@@ -224,9 +228,13 @@ void TestInterleave::secondCommandIsRefused()
                 QTimer::singleShot(0, secondButton, [secondButton] { secondButton->animateClick(); });
                 ShowErrorText(u"範囲チェックエラー"_s);
             }
+            secondCame = QTest::qWaitFor([&secondClicked] { return secondClicked.count() > 0; });
         },
         steps);
-    QTest::qWait(200); // longer than a button's animated click: nothing comes later
+    // Answered has seen the event loop go round after the second click with
+    // nothing modal opening: a command queued behind it would have run.
+    QVERIFY2(secondCame, "the second button never clicked");
+    QCOMPARE(secondClicked.count(), 1);
     QCOMPARE(seen.size(), 1);
     QCOMPARE(f.PointCount, 5);
     QCOMPARE(f.Current, 1);
@@ -273,9 +281,9 @@ void TestInterleave::errorInDispatchIsShown()
 {
     TThrower thrower;
     const int before = ErrorsShown();
-    const auto seen = Answered([&thrower] {
+    const auto seen = Answered([&thrower, before] {
         QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
-        QTest::qWait(50);
+        QTRY_COMPARE(ErrorsShown(), before + 1);
     });
     QCOMPARE(ErrorsShown(), before + 1);
     QCOMPARE(seen.size(), 1);

@@ -44,7 +44,9 @@ private slots:
     void readNumberRefused_data();
     void readNumberRefused();
 
+    void errorTexts_data();
     void errorTexts();
+    void readerThrowsConversionError();
     void waitMsWaitsAtLeastTheTimeAsked();
 };
 
@@ -251,21 +253,69 @@ void TestUtil::readNumberRefused()
     }
 }
 
+void TestUtil::errorTexts_data()
+{
+    // What each text must read, written out here from the design rather than
+    // taken from the code, so that a changed text in util/ fails this test.
+    QTest::addColumn<QString>("actual");
+    QTest::addColumn<QString>("designed");
+    const auto text = [](const ERunError& e) { return QString::fromUtf8(e.Text()); };
+    const auto write = [&text](TWriteFault fault, const std::string& detail = {}) {
+        return text(EWriteError(fault, "/home/student/図/planes.png", detail));
+    };
+    QTest::newRow("range check") << text(ERangeError()) << QStringLiteral("範囲チェックエラー");
+    QTest::newRow("integer overflow") << text(EIntOverflow()) << QStringLiteral("整数のオーバーフロー");
+    QTest::newRow("floating-point overflow") << text(EOverflow()) << QStringLiteral("浮動小数点数のオーバーフロー");
+    QTest::newRow("invalid floating-point operation")
+        << text(EInvalidOp()) << QStringLiteral("不正な浮動小数点数演算命令");
+    QTest::newRow("conversion, naming what was typed")
+        << text(EConvertError("ａｂｃ")) << QStringLiteral("'ａｂｃ' は浮動小数点数として正しくありません");
+    QTest::newRow("no number in the dialog") << QString::fromUtf8(TextEnterNumber)
+                                             << QStringLiteral("数値を入れてください");
+    QTest::newRow("out of memory") << QString::fromUtf8(TextOutOfMemory) << QStringLiteral("メモリが足りません");
+    QTest::newRow("an error of no known kind")
+        << QString::fromUtf8(TextUnexpected) << QStringLiteral("予期しないエラーが起きました");
+    QTest::newRow("save caption") << QString::fromUtf8(TextSaveCaption) << QStringLiteral("図を保存");
+    QTest::newRow("save filter") << QString::fromUtf8(TextSaveFilter)
+                                 << QStringLiteral("PNG 画像 (*.png);;SVG 画像 (*.svg);;授業 (*.affinep)");
+    QTest::newRow("save, no folder") << write(TWriteFault::NoFolder)
+                                     << QStringLiteral("図を保存できません：保存先のフォルダがありません\n"
+                                                       "/home/student/図/planes.png");
+    QTest::newRow("save, no permission") << write(TWriteFault::NoPermission)
+                                         << QStringLiteral("図を保存できません：保存先に書き込む権限がありません\n"
+                                                           "/home/student/図/planes.png");
+    QTest::newRow("save, disk full") << write(TWriteFault::DiskFull)
+                                     << QStringLiteral("図を保存できません：ディスクの空きが足りません\n"
+                                                       "/home/student/図/planes.png");
+    QTest::newRow("save, neither .png nor .svg")
+        << write(TWriteFault::UnknownFormat)
+        << QStringLiteral("図を保存できません：ファイル名の拡張子を .affinep か .png か .svg にしてください\n"
+                          "/home/student/図/planes.png");
+    QTest::newRow("save, another fault") << write(TWriteFault::Other)
+                                         << QStringLiteral("図を保存できません：ファイルに書き込めません\n"
+                                                           "/home/student/図/planes.png");
+    QTest::newRow("save, another fault with the system's reason")
+        << write(TWriteFault::Other, "Input/output error")
+        << QStringLiteral("図を保存できません：ファイルに書き込めません（Input/output error）\n"
+                          "/home/student/図/planes.png");
+}
+
 void TestUtil::errorTexts()
 {
-    const auto text = [](const ERunError& e) { return QString::fromUtf8(e.Text()); };
-    QCOMPARE(text(ERangeError()), QStringLiteral("範囲チェックエラー"));
-    QCOMPARE(text(EIntOverflow()), QStringLiteral("整数のオーバーフロー"));
-    QCOMPARE(text(EOverflow()), QStringLiteral("浮動小数点数のオーバーフロー"));
-    QCOMPARE(text(EInvalidOp()), QStringLiteral("不正な浮動小数点数演算命令"));
+    QFETCH(QString, actual);
+    QFETCH(QString, designed);
+    QCOMPARE(actual, designed);
+}
 
-    // The conversion error names what was typed.
+void TestUtil::readerThrowsConversionError()
+{
+    // The reader's own refusal is the conversion error, naming what was typed.
     try {
         ReadNumber("ａｂｃ");
         QFAIL("no error");
     } catch (const ERunError& e) {
         QVERIFY(dynamic_cast<const EConvertError*>(&e));
-        QVERIFY(text(e).contains(QStringLiteral("ａｂｃ")));
+        QCOMPARE(QString::fromUtf8(e.Text()), QStringLiteral("'ａｂｃ' は浮動小数点数として正しくありません"));
     }
 }
 
