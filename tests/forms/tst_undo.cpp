@@ -85,7 +85,11 @@ class TestUndo : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(TWindowFixture::Start()); }
+    void init()
+    {
+        QVERIFY(TWindowFixture::Start());
+        Errors = ErrorsShown();
+    }
     void cleanup() { TWindowFixture::Stop(); }
 
     void eachChange_data();
@@ -98,6 +102,9 @@ private slots:
     void errorDuringRedo();
     void lessonOpenedIsOneChange();
     void boundInBytes();
+
+private:
+    int Errors = 0; // shown before the test function
 };
 
 void TestUndo::eachChange_data()
@@ -165,7 +172,7 @@ void TestUndo::eachChange()
     // The read-outs follow: the formula and both strips show what is in force.
     QCOMPARE(f.EditHenkan1->text(), QString::fromStdString(InForce(f.Composites[1]).Expr));
     QCOMPARE(f.EditHenkan2->text(), QString::fromStdString(InForce(f.Composites[2]).Expr));
-    QCOMPARE(ErrorsShown(), 0);
+    QCOMPARE(ErrorsShown(), Errors);
 }
 
 void TestUndo::chain()
@@ -205,7 +212,7 @@ void TestUndo::emptyHistory()
     f.ButtonIdentity->click();
     f.ButtonBack->click();
     QVERIFY(!f.History.CanUndo());
-    QCOMPARE(ErrorsShown(), 0);
+    QCOMPARE(ErrorsShown(), Errors);
 }
 
 void TestUndo::newChangeDropsRedo()
@@ -271,7 +278,7 @@ void TestUndo::refused()
     QVERIFY(wasOpen);
     QCOMPARE(Work().Diff(before), QString());
     QVERIFY(f.History.CanUndo());
-    QCOMPARE(ErrorsShown(), 0);
+    QCOMPARE(ErrorsShown(), Errors);
 }
 
 void TestUndo::errorDuringRedo()
