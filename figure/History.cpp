@@ -135,6 +135,7 @@ void THistory::Add(std::unique_ptr<TChange> Change)
     Total += Change->Bytes();
     Changes.push_back(std::move(Change));
     ++Done;
+    ++Serial;
     while (Total > Budget && Changes.size() > 1) {
         Total -= Changes.front()->Bytes();
         Changes.pop_front();

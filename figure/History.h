@@ -126,6 +126,8 @@ public:
     bool CanUndo() const { return Done > 0; }
     bool CanRedo() const { return Done < Changes.size(); }
     std::size_t Count() const { return Changes.size(); }
+    // How many changes were ever added: tells a caller that one was.
+    std::uint64_t Added() const { return Serial; }
     std::size_t Bytes() const { return Total; }
     void Clear();
 
@@ -133,6 +135,7 @@ private:
     std::deque<std::unique_ptr<TChange>> Changes;
     std::size_t Done = 0; // Changes[0 .. Done) are in force
     std::size_t Total = 0;
+    std::uint64_t Serial = 0;
 };
 
 } // namespace affine

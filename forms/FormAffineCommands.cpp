@@ -57,20 +57,35 @@ void TFormAffine::Command(TInStroke InStroke, const std::function<void()>& handl
 template <class F>
 void TFormAffine::StrokeEvent(F&& handler)
 {
-    if (!Drawing)
-        StrokeFrom = PointCount;
-    Run(std::forward<F>(handler));
-    NoteStrokeEnd();
+    // Noted inside the guarded work, before an error's message box runs an
+    // event loop in which the next stroke may already begin.
+    Run([this, &handler] {
+        const bool drawing = Drawing;
+        const int before = PointCount;
+        const auto note = [&] {
+            if (!drawing && Drawing)
+                StrokeFrom = before;
+            NoteStrokeEnd();
+        };
+        try {
+            handler();
+        } catch (...) {
+            note();
+            throw;
+        }
+        note();
+    });
 }
 
 void TFormAffine::NoteStrokeEnd()
 {
     if (Drawing || StrokeFrom < 0)
         return;
-    // A press refused before it stored its pen-up began no stroke.
-    if (PointCount > StrokeFrom)
-        Guarded([this] { History.Add(std::make_unique<TStrokeChange>(State(), StrokeFrom)); });
+    const int from = StrokeFrom;
     StrokeFrom = -1;
+    // A press refused before it stored its pen-up began no stroke.
+    if (PointCount > from)
+        History.Add(std::make_unique<TStrokeChange>(State(), from));
 }
 
 void TFormAffine::ConnectCommands()
@@ -121,10 +136,8 @@ void TFormAffine::ConnectCommands()
 
 void TFormAffine::EndStroke()
 {
-    if (Drawing) {
-        Run([this] { StrokeRelease(*this); });
-        NoteStrokeEnd();
-    }
+    if (Drawing)
+        StrokeEvent([this] { StrokeRelease(*this); });
 }
 
 void TFormAffine::changeEvent(QEvent* event)

@@ -1,10 +1,11 @@
 // Long random sequences of what a user can do with the real main window:
 // strokes inside and far outside the left plane, every button and menu
-// item, the dialog answered with awkward numbers or cancelled, and what a
+// item, undo and redo, the dialog answered with awkward numbers or cancelled, and what a
 // hurried user does at once: a command or key while the button is held, a
 // second command before the dialog is up, a release swallowed by a dialog.
 // After every event the model and the read-outs must still agree and hold
-// their limits. Runs on the offscreen platform and, in its own Xvfb, on xcb.
+// their limits, and now and then the changes an event made are undone and
+// redone: undo must give back the work before it, redo the work after. Runs on the offscreen platform and, in its own Xvfb, on xcb.
 // Reproducible: each sequence prints nothing unless it fails, and then its
 // seed; AFFINEP_SEED, AFFINEP_SEQUENCES and AFFINEP_EVENTS choose the run.
 #include "figure/DrawingTools.h"
@@ -13,6 +14,7 @@
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
 #include "forms/StartUp.h"
+#include "tests/figure/WorkSnapshot.h"
 #include "tests/forms/ModalAnswerer.h"
 #include "util/NumberText.h"
 
@@ -77,9 +79,21 @@ public:
         int lastCount = FormAffine->PointCount;
         for (int e = 0; e < events; ++e) {
             Broken.clear();
+            AnyCount = false;
+            // A stroke is one change from its press on, which may have come some events ago.
+            if (!FormAffine->Drawing)
+                Quiet = TWorkSnapshot::Of(FormAffine->State(), false);
+            const TWorkSnapshot before = Quiet;
+            const std::uint64_t added = FormAffine->History.Added();
             const bool cleared = step();
             if (!Broken.isEmpty())
                 return u"event %1 (%2): %3"_s.arg(e).arg(Last, Broken);
+            const std::uint64_t made = FormAffine->History.Added() - added;
+            if (made > 0 && made <= 3 && !Held && !FormAffine->Drawing && chance(0.3)) {
+                const QString broken = undoAndRedo(int(made), before);
+                if (!broken.isEmpty())
+                    return u"event %1 (%2): %3"_s.arg(e).arg(Last, broken);
+            }
             for (const TSeenModal& s : answerer.Seen)
                 if (s.Kind == u"message"_s && !KnownMessages.contains(s.Text))
                     return u"event %1 (%2): unexpected message %3"_s.arg(e).arg(Last, s.Text);
@@ -95,6 +109,24 @@ public:
     QString Last; // the event just done, for the report
 
 private:
+    QAction* action(const char* name) const { return FormAffine->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    // The changes the last event made, undone through the keys' actions and
+    // done again: the work before them, then the work after them, bit for bit.
+    QString undoAndRedo(int changes, const TWorkSnapshot& before)
+    {
+        const TWorkSnapshot after = TWorkSnapshot::Of(FormAffine->State(), false);
+        for (int i = 0; i < changes; ++i)
+            action("ActionUndo")->trigger();
+        if (const QString d = TWorkSnapshot::Of(FormAffine->State(), false).Diff(before); !d.isEmpty())
+            return u"undone %1 change(s), the work is not as before: %2"_s.arg(changes).arg(d);
+        for (int i = 0; i < changes; ++i)
+            action("ActionRedo")->trigger();
+        if (const QString d = TWorkSnapshot::Of(FormAffine->State(), false).Diff(after); !d.isEmpty())
+            return u"redone %1 change(s), the work is not as after: %2"_s.arg(changes).arg(d);
+        return {};
+    }
+
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(Rng); }
     bool chance(double p) { return std::bernoulli_distribution(p)(Rng); }
 
@@ -266,6 +298,19 @@ private:
             mouse(QEvent::MouseButtonRelease, QPoint(0, 0), false);
             return false;
         }
+        if (kind < 46) {
+            // Undo or redo, by the keys or their actions, any number of times.
+            AnyCount = true;
+            const bool undo = chance(0.6);
+            Last = undo ? u"undo"_s : u"redo"_s;
+            for (int n = uniform(1, 4); n > 0; --n) {
+                if (chance(0.5))
+                    action(undo ? "ActionUndo" : "ActionRedo")->trigger();
+                else
+                    QTest::keyClick(FormAffine, undo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+            }
+            return false;
+        }
         if (kind < 70) {
             QPushButton* b = buttons[uniform(0, std::size(buttons) - 1)];
             Last = b->objectName();
@@ -319,7 +364,7 @@ private:
             return u"the formula shows %1"_s.arg(shown);
         if (f.PointCount > MaxPoints)
             return u"%1 points"_s.arg(f.PointCount);
-        if (cleared ? f.PointCount != 3 : f.PointCount < lastCount)
+        if (!AnyCount && (cleared ? f.PointCount != 3 : f.PointCount < lastCount))
             return u"the figure went from %1 to %2 points"_s.arg(lastCount).arg(f.PointCount);
         if (f.Current != 1 && f.Current != 2)
             return u"current composite %1"_s.arg(f.Current);
@@ -329,6 +374,8 @@ private:
     std::mt19937_64 Rng;
     bool Held = false;           // our mouse button is down
     bool ReleaseInModal = false; // the next modal window takes the release
+    bool AnyCount = false;       // an undo or redo: the figure may shrink or grow
+    TWorkSnapshot Quiet;         // the work when no stroke was in progress, last seen
     QString Broken;              // what an answer found wrong
 };
 
