@@ -1,11 +1,10 @@
 #include "figure/LessonFile.h"
 
+#include "figure/PngFile.h"
 #include "util/RunError.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -20,16 +19,13 @@ const QByteArray PngSignature("\x89PNG\r\n\x1a\n", 8);
 
 QByteArray LessonInPng(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    // The reader's own text() gives the chunk simplified, its line breaks
-    // made spaces; the image read whole keeps it as written.
-    QImageReader reader(&buffer, "png");
-    const QString text = reader.read().text(QString::fromLatin1(LessonChunkKey));
+    bool tooLarge = false;
+    const QByteArray text = PngText(bytes, LessonChunkKey, qsizetype(MaxLessonBytes), tooLarge);
+    if (tooLarge)
+        throw ELessonError(TLessonFault::TooLarge);
     if (text.isEmpty())
         throw ELessonError(TLessonFault::PictureWithout);
-    return text.toLatin1();
+    return text;
 }
 
 // The lesson element of an SVG's metadata. A document whose root is not svg

@@ -5,6 +5,7 @@
 #include "figure/LessonFile.h"
 #include "figure/LineClip.h"
 #include "figure/PenColors.h"
+#include "figure/PngFile.h"
 #include "figure/PictureText.h"
 #include "figure/PlaneRenderer.h"
 #include "figure/SvgWriter.h"
@@ -98,17 +99,28 @@ QImage PlanesImage(const TAffineState& S, const TPictureLayout& L)
 
 QImage ScaledPixels(const QImage& Image, int Factor)
 {
-    const QImage source = Image.convertToFormat(QImage::Format_RGB32);
+    // A palette image keeps its palette: a byte a pixel, copied as the colours are.
+    const bool indexed = Image.format() == QImage::Format_Indexed8;
+    const QImage source = indexed ? Image : Image.convertToFormat(QImage::Format_RGB32);
     const int f = std::max(Factor, 1);
-    QImage out(source.width() * f, source.height() * f, QImage::Format_RGB32);
-    for (int y = 0; y < source.height(); ++y) {
-        const QRgb* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        QRgb* first = reinterpret_cast<QRgb*>(out.scanLine(f * y));
-        for (int x = 0; x < source.width(); ++x)
-            std::fill(first + f * x, first + f * (x + 1), from[x]);
-        for (int k = 1; k < f; ++k)
-            std::memcpy(out.scanLine(f * y + k), first, std::size_t(out.width()) * sizeof(QRgb));
-    }
+    QImage out(source.width() * f, source.height() * f, source.format());
+    if (indexed)
+        out.setColorTable(source.colorTable());
+    const auto scale = [&](auto pixel) {
+        using T = decltype(pixel);
+        for (int y = 0; y < source.height(); ++y) {
+            const T* from = reinterpret_cast<const T*>(source.constScanLine(y));
+            T* first = reinterpret_cast<T*>(out.scanLine(f * y));
+            for (int x = 0; x < source.width(); ++x)
+                std::fill(first + f * x, first + f * (x + 1), from[x]);
+            for (int k = 1; k < f; ++k)
+                std::memcpy(out.scanLine(f * y + k), first, std::size_t(out.width()) * sizeof(T));
+        }
+    };
+    if (indexed)
+        scale(uchar());
+    else
+        scale(QRgb());
     out.setDotsPerMeterX(f * ScreenDotsPerMeter);
     out.setDotsPerMeterY(f * ScreenDotsPerMeter);
     return out;
@@ -123,11 +135,8 @@ void SavePicture(const TAffineState& S, const TPictureLayout& L, const QString& 
     const QByteArray lesson = Lesson.isEmpty() ? LessonText(S) : Lesson;
     QByteArray bytes;
     if (suffix == u"png"_s) {
-        QImage image = ScaledPixels(PlanesImage(S, L), 2);
-        image.setText(QString::fromLatin1(LessonChunkKey), QString::fromLatin1(lesson));
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "PNG"))
+        bytes = PngBytes(ScaledPixels(InPalette(PlanesImage(S, L)), 2), LessonChunkKey, lesson);
+        if (bytes.isEmpty())
             throw EWriteError(TWriteFault::Other, Path.toStdString());
     } else if (suffix == u"svg"_s) {
         bytes = Svg(S, L, lesson);

@@ -27,7 +27,8 @@ struct TPictureLayout {
 
 // The surfaces side by side, pixel for pixel, marked 96 dpi.
 QImage PlanesImage(const TAffineState& S, const TPictureLayout& L);
-// Every pixel of Image as a Factor × Factor block (nearest neighbour),
+// Every pixel of Image as a Factor × Factor block (nearest neighbour; a
+// palette image keeps its palette, any other comes out in Format_RGB32),
 // marked Factor × 96 dpi so that it prints and pastes as large as the
 // original, with sharper lines.
 QImage ScaledPixels(const QImage& Image, int Factor);

@@ -4,11 +4,13 @@
 #include "figure/Lesson.h"
 #include "figure/LessonFile.h"
 #include "figure/PlanePicture.h"
+#include "figure/PngFile.h"
 #include "figure/PlaneRenderer.h"
 #include "figure/StartUpState.h"
 #include "tests/figure/WorkSnapshot.h"
 #include "util/RunError.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -139,6 +141,8 @@ private slots:
     void badText();
     void badFiles_data();
     void badFiles();
+    void pngTextChunks_data();
+    void pngTextChunks();
     void pathsAsUsersNameThem_data();
     void pathsAsUsersNameThem();
 
@@ -365,6 +369,45 @@ void TestLesson::badFiles()
         // The message names the file.
         QVERIFY2(QString::fromUtf8(e.Text()).endsWith(u'\n' + path), e.Text());
     }
+}
+
+void TestLesson::pngTextChunks_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("ours");
+    // Qt's writer: tEXt below 40 characters, zTXt above, iTXt with a tab or carriage return.
+    QTest::newRow("Qt, short: tEXt") << QByteArray("affinep-lesson 1\nshort") << false;
+    QTest::newRow("Qt, long: zTXt") << QByteArray("affinep-lesson 1\n").repeated(20) << false;
+    QTest::newRow("Qt, a tab: iTXt") << QByteArray("affinep-lesson 1\n\t").repeated(20) << false;
+    QTest::newRow("ours: zTXt at zlib's fastest") << QByteArray("affinep-lesson 1\n").repeated(20) << true;
+}
+
+void TestLesson::pngTextChunks()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, ours);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray png;
+    if (ours) {
+        png = PngBytes(image, LessonChunkKey, text);
+    } else {
+        image.setText(QString::fromLatin1(LessonChunkKey), QString::fromLatin1(text));
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "PNG"));
+    }
+    bool tooLarge = true;
+    QCOMPARE(PngText(png, LessonChunkKey, 1 << 20, tooLarge), text);
+    QVERIFY(!tooLarge);
+    // Never inflated beyond the bound: a small chunk that would grow large is refused.
+    QCOMPARE(PngText(png, LessonChunkKey, text.size() - 1, tooLarge), QByteArray());
+    QVERIFY(tooLarge);
+    // Cut anywhere before its end, the chunk is not found; the pixels are never needed.
+    const qsizetype chunk = png.indexOf(LessonChunkKey);
+    for (qsizetype n = 0; n < chunk + text.size() / 8; n += 3)
+        QCOMPARE(PngText(png.left(n), LessonChunkKey, 1 << 20, tooLarge), QByteArray());
+    QCOMPARE(QImage::fromData(png).pixel(0, 0), qRgb(255, 255, 255));
 }
 
 void TestLesson::pathsAsUsersNameThem_data()

@@ -527,19 +527,18 @@ void TestPlanePicture::lessonReadsBack()
     const QByteArray plainBytes = plainFile.readAll(), withBytes = withFile.readAll();
 
     if (format == u"png"_s) {
-        QCOMPARE(PngChunks(plainBytes), (QStringList{u"IHDR"_s, u"pHYs"_s, u"zTXt affinep-lesson compressed"_s,
-                                                     u"IDAT"_s, u"IEND"_s}));
+        // A palette picture, the lesson right after the header.
+        QCOMPARE(PngChunks(plainBytes), (QStringList{u"IHDR"_s, u"zTXt affinep-lesson compressed"_s, u"PLTE"_s,
+                                                     u"pHYs"_s, u"IDAT"_s, u"IEND"_s}));
         QCOMPARE(QImage(plain, "PNG").text(u"affinep-lesson"_s).toLatin1(), LessonText(*S));
         const QStringList chunks = PngChunks(withBytes);
-        // One text chunk, before the pixels; compressed at least once the
-        // text is long enough to gain from it (Qt's writer compresses from
-        // 40 characters on, and writes a tab or a carriage return as iTXt).
+        // One text chunk, before the pixels, compressed whatever its length.
         const auto lessonChunk = std::find_if(chunks.begin(), chunks.end(),
                                               [](const QString& c) { return c.contains(u" affinep-lesson"_s); });
         QVERIFY2(lessonChunk != chunks.end(), qPrintable(chunks.join(u", "_s)));
         QVERIFY(lessonChunk < chunks.end() - 2);
-        QVERIFY2(lessonChunk->endsWith(u" compressed"_s) || lesson.size() < 40, qPrintable(*lessonChunk));
-        QCOMPARE(chunks.size(), 5);
+        QVERIFY2(lessonChunk->endsWith(u" compressed"_s), qPrintable(*lessonChunk));
+        QCOMPARE(chunks.size(), 6);
         // The reader's text map gives it with its white space simplified; the
         // image read gives it as written.
         QImageReader reader(with, "PNG");

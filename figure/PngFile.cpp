@@ -1,0 +1,178 @@
+#include "figure/PngFile.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QImageWriter>
+
+#include <zlib.h>
+
+namespace affine {
+
+namespace {
+
+void AppendBigEndian(QByteArray& out, quint32 v)
+{
+    const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    out.append(bytes, 4);
+}
+
+// Type and data framed as a PNG chunk: length, type, data, CRC of type and data.
+QByteArray Chunk(const char* type, const QByteArray& data)
+{
+    QByteArray out;
+    AppendBigEndian(out, quint32(data.size()));
+    const qsizetype start = out.size();
+    out.append(type, 4);
+    out.append(data);
+    const auto* typed = reinterpret_cast<const Bytef*>(out.constData() + start);
+    AppendBigEndian(out, quint32(crc32(crc32(0, nullptr, 0), typed, uInt(out.size() - start))));
+    return out;
+}
+
+// The zlib stream at the fastest level; empty if zlib fails.
+QByteArray Deflated(const QByteArray& text)
+{
+    uLongf size = compressBound(uLong(text.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.constData()),
+                  uLong(text.size()), Z_BEST_SPEED) != Z_OK)
+        return {};
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+quint32 BigEndian(const QByteArray& bytes, qsizetype at)
+{
+    const auto b = [&](int i) { return quint32(uchar(bytes[at + i])); };
+    return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+}
+
+// Inflates a zlib stream, refusing to grow beyond max bytes.
+QByteArray Inflated(QByteArrayView data, qsizetype max, bool& tooLarge)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return {};
+    QByteArray out;
+    char buffer[64 * 1024];
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = uInt(data.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        status = inflate(&z, Z_NO_FLUSH);
+        out.append(buffer, qsizetype(sizeof buffer - z.avail_out));
+        if (out.size() > max) {
+            tooLarge = true;
+            status = Z_DATA_ERROR;
+        }
+        if (status == Z_OK && z.avail_in == 0 && z.avail_out != 0)
+            break; // the stream stops short
+    }
+    inflateEnd(&z);
+    return status == Z_STREAM_END ? out : QByteArray();
+}
+
+} // namespace
+
+QByteArray PngText(const QByteArray& Png, const QByteArray& Key, qsizetype Max, bool& TooLarge)
+{
+    TooLarge = false;
+    if (!Png.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8)))
+        return {};
+    for (qsizetype at = 8; at + 12 <= Png.size();) {
+        const qsizetype length = BigEndian(Png, at);
+        if (length > Png.size() - at - 12)
+            return {}; // cut short
+        const QByteArray type = Png.mid(at + 4, 4);
+        const QByteArrayView data(Png.constData() + at + 8, length);
+        at += 12 + length;
+        if (type == "IEND")
+            break;
+        if (type != "tEXt" && type != "zTXt" && type != "iTXt")
+            continue;
+        const qsizetype zero = data.indexOf('\0');
+        if (zero < 0 || data.first(zero) != Key)
+            continue;
+        QByteArrayView rest = data.sliced(zero + 1);
+        if (type == "tEXt")
+            return rest.size() > Max ? (TooLarge = true, QByteArray()) : rest.toByteArray();
+        if (type == "zTXt")
+            return rest.isEmpty() ? QByteArray() : Inflated(rest.sliced(1), Max, TooLarge);
+        // iTXt: compression flag and method, then a language tag and a translated keyword.
+        if (rest.size() < 2)
+            continue;
+        const bool compressed = rest[0] != 0;
+        rest = rest.sliced(2);
+        for (int skip = 0; skip < 2; ++skip) {
+            const qsizetype end = rest.indexOf('\0');
+            if (end < 0)
+                return {};
+            rest = rest.sliced(end + 1);
+        }
+        if (compressed)
+            return Inflated(rest, Max, TooLarge);
+        return rest.size() > Max ? (TooLarge = true, QByteArray()) : rest.toByteArray();
+    }
+    return {};
+}
+
+QImage InPalette(const QImage& Image)
+{
+    const QImage source = Image.convertToFormat(QImage::Format_RGB32);
+    QImage out(source.size(), QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    QHash<QRgb, int> index;
+    const int width = source.width(), height = source.height();
+    for (int y = 0; y < height; ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        uchar* to = out.scanLine(y);
+        QRgb last = 0;
+        int lastIndex = -1;
+        for (int x = 0; x < width; ++x) {
+            if (lastIndex < 0 || from[x] != last) {
+                auto it = index.constFind(from[x]);
+                if (it == index.constEnd()) {
+                    if (colours.size() == 256)
+                        return Image;
+                    it = index.insert(from[x], int(colours.size()));
+                    colours << from[x];
+                }
+                last = from[x];
+                lastIndex = *it;
+            }
+            to[x] = uchar(lastIndex);
+        }
+    }
+    out.setColorTable(colours);
+    out.setDotsPerMeterX(Image.dotsPerMeterX());
+    out.setDotsPerMeterY(Image.dotsPerMeterY());
+    return out;
+}
+
+QByteArray PngBytes(const QImage& Image, const QByteArray& Key, const QByteArray& Text)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(Image))
+        return {};
+    if (Text.isEmpty())
+        return png;
+    const QByteArray deflated = Deflated(Text);
+    if (deflated.isEmpty())
+        return {};
+    // Right after the header, before the pixels, where every reader looks.
+    constexpr qsizetype AfterHeader = 8 + 4 + 4 + 13 + 4;
+    if (png.size() < AfterHeader || png.mid(12, 4) != "IHDR")
+        return {};
+    QByteArray data = Key;
+    data.append('\0');
+    data.append('\0'); // compression method 0: zlib
+    data.append(deflated);
+    return png.insert(AfterHeader, Chunk("zTXt", data));
+}
+
+} // namespace affine

@@ -1,0 +1,29 @@
+// The bytes of a PNG that carries a text. Pictures of the planes go in a
+// palette (InPalette): they have a handful of colours (the pens, white,
+// silver, the window's background), and Qt's writer encodes a palette ten
+// times faster than 32-bit pixels, to the same pixels. The text goes in a
+// zTXt chunk written here at zlib's fastest level: through Qt the whole
+// lesson would be compressed at libpng's default level, slower than all of
+// the picture.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace affine {
+
+// Image as it is, with Text under Key (Latin-1, 1 to 79 characters) unless
+// Text is empty; empty when Qt's writer fails.
+QByteArray PngBytes(const QImage& Image, const QByteArray& Key, const QByteArray& Text);
+
+// The text under Key in the PNG's tEXt, zTXt or iTXt chunks, read from the
+// chunks alone: the pixels are not decoded, and no text is inflated beyond
+// Max bytes (TooLarge is set instead). Empty when there is none or the bytes
+// are no PNG up to that chunk.
+QByteArray PngText(const QByteArray& Png, const QByteArray& Key, qsizetype Max, bool& TooLarge);
+
+// Image in Format_Indexed8 with its own colours when it has at most 256,
+// else unchanged; the dots per metre kept.
+QImage InPalette(const QImage& Image);
+
+} // namespace affine
