@@ -85,16 +85,14 @@ TTextsBelow TextsBelow(const TAffineState& S, const QString (&Names)[3], int Pla
     for (int n = 1; n <= 2; ++n)
         if (S.Composites[n].Shown)
             out.Expressions.push_back(ExpressionLines(PenColors[n][1], Names[n],
-                                                      QString::fromStdString(InForce(S.Composites[n]).Expr),
-                                                      textRoom));
+                                                      QString::fromStdString(InForce(S.Composites[n]).Expr), textRoom));
     int lineCount = 0;
     for (const TExpression& e : out.Expressions) {
         lineCount += int(e.Lines.size());
         for (int i = 0; i < e.Lines.size(); ++i)
             out.Width = std::max(out.Width, 2 * TextMargin + (i ? e.Indent : 0) + TextWidth(e.Lines[i]));
     }
-    out.Formula =
-        FormulaLayout(S, TextMargin, PlanesHeight + TextMargin + lineCount * TextLine + (lineCount ? 6 : 0));
+    out.Formula = FormulaLayout(S, TextMargin, PlanesHeight + TextMargin + lineCount * TextLine + (lineCount ? 6 : 0));
     out.Width = std::ceil(std::max(out.Width, out.Formula.Right + TextMargin));
     out.Height = std::ceil(out.Formula.Bottom + TextMargin);
     return out;

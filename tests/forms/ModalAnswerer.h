@@ -53,8 +53,7 @@ public:
     {
         QuietPolls = 0;
         if (!QTest::qWaitFor([this] { return settled(); }, 20000))
-            QTest::qFail(qPrintable(QStringLiteral("modal windows did not settle: ") + pending()), __FILE__,
-                         __LINE__);
+            QTest::qFail(qPrintable(QStringLiteral("modal windows did not settle: ") + pending()), __FILE__, __LINE__);
     }
 
 private:

@@ -270,8 +270,8 @@ void TestUtil::errorTexts_data()
         << text(EInvalidOp()) << QStringLiteral("不正な浮動小数点数演算命令");
     QTest::newRow("conversion, naming what was typed")
         << text(EConvertError("ａｂｃ")) << QStringLiteral("'ａｂｃ' は浮動小数点数として正しくありません");
-    QTest::newRow("no number in the dialog") << QString::fromUtf8(TextEnterNumber)
-                                             << QStringLiteral("数値を入れてください");
+    QTest::newRow("no number in the dialog")
+        << QString::fromUtf8(TextEnterNumber) << QStringLiteral("数値を入れてください");
     QTest::newRow("out of memory") << QString::fromUtf8(TextOutOfMemory) << QStringLiteral("メモリが足りません");
     QTest::newRow("an error of no known kind")
         << QString::fromUtf8(TextUnexpected) << QStringLiteral("予期しないエラーが起きました");
