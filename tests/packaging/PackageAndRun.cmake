@@ -99,6 +99,7 @@ set(program ${root}/usr/bin/affinep)
 foreach(f usr/bin/affinep
           usr/share/applications/${app_id}.desktop
           usr/share/metainfo/${app_id}.metainfo.xml
+          usr/share/mime/packages/${app_id}.xml
           usr/share/icons/hicolor/scalable/apps/${app_id}.svg
           usr/share/man/man1/affinep.1.gz
           usr/share/doc/affinep/copyright
@@ -180,6 +181,48 @@ if(APPSTREAMCLI)
     endif()
 else()
     string(APPEND faults "appstreamcli is missing (run tools/install-deps)\n")
+endif()
+
+# The desktop as dpkg's triggers leave it: the lesson type known by name and
+# by content (a lesson renamed still is one), this program its default
+# application, and PNG and SVG left to the programs that own them.
+find_program(UPDATE_MIME update-mime-database)
+find_program(UPDATE_DESKTOP update-desktop-database)
+find_program(XDG_MIME xdg-mime)
+if(UPDATE_MIME AND UPDATE_DESKTOP AND XDG_MIME)
+    execute_process(COMMAND ${UPDATE_MIME} ${root}/usr/share/mime RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+        string(APPEND faults "update-mime-database failed: ${err}\n")
+    endif()
+    execute_process(COMMAND ${UPDATE_DESKTOP} ${root}/usr/share/applications RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+        string(APPEND faults "update-desktop-database: ${err}\n")
+    endif()
+    set(lesson_text "affinep-lesson 1\ncurrent 1\ncolor 1\nkind 0\ncomposite 1 shown 1 steps 0\n")
+    string(APPEND lesson_text "composite 2 shown 1 steps 0\npoints 0\nend\n")
+    file(WRITE "${home}/授業 1.affinep" "${lesson_text}")
+    file(WRITE "${home}/lesson without an ending" "${lesson_text}")
+    set(desktop_env ${CMAKE_COMMAND} -E env --unset=XDG_CURRENT_DESKTOP --unset=DESKTOP_SESSION
+        HOME=${home} XDG_DATA_HOME=${home}/data XDG_CONFIG_HOME=${home}/config
+        XDG_DATA_DIRS=${root}/usr/share:/usr/share)
+    foreach(file "授業 1.affinep" "lesson without an ending")
+        execute_process(COMMAND ${desktop_env} ${XDG_MIME} query filetype "${home}/${file}"
+                        OUTPUT_VARIABLE type ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(NOT type STREQUAL "application/x-affinep-lesson")
+            string(APPEND faults "xdg-mime query filetype '${file}' gives '${type}' ${err}\n")
+        endif()
+    endforeach()
+    foreach(type application/x-affinep-lesson image/png image/svg+xml)
+        execute_process(COMMAND ${desktop_env} ${XDG_MIME} query default ${type}
+                        OUTPUT_VARIABLE default ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(type STREQUAL "application/x-affinep-lesson" AND NOT default STREQUAL "${app_id}.desktop")
+            string(APPEND faults "the default application of lessons is '${default}' ${err}\n")
+        elseif(NOT type STREQUAL "application/x-affinep-lesson" AND default STREQUAL "${app_id}.desktop")
+            string(APPEND faults "affinep claims ${type}\n")
+        endif()
+    endforeach()
+else()
+    string(APPEND faults "update-mime-database, update-desktop-database or xdg-mime is missing (run tools/install-deps)\n")
 endif()
 
 # Debian's own checks: no error, and no warning but the one that stays:
