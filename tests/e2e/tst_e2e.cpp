@@ -5,6 +5,7 @@
 // its size. The program runs as under XWayland (a Wayland session with an X
 // display too), where it keeps to X11, and sees no installed icon.
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -39,6 +40,7 @@ private slots:
     void scaled_data();
     void scaled();
     void savePictureAndCopyToXClipboard();
+    void lessonSavedAndOpenedAgain();
 
 private:
     QString window();
@@ -519,6 +521,129 @@ void TestEndToEnd::savePictureAndCopyToXClipboard()
     QCOMPARE(copied.size(), QSize(400 + 268, 283));
     QCOMPARE(copied.convertToFormat(QImage::Format_RGB32).pixel(400 + 164, 141), Red);
     QCOMPARE(program.state(), QProcess::Running);
+}
+
+// A teacher prepares a lesson with the keys, saves it with Ctrl+S as a
+// lesson and as a picture, closes the program, and starts it again with
+// each file on the command line: the right plane and the formula panel come
+// back as they were, pixel for pixel. (A dropped file cannot be sent through
+// the X server with xdotool; the window tests drop one.)
+void TestEndToEnd::lessonSavedAndOpenedAgain()
+{
+    const QString home = Work.filePath(u"lesson-home"_s);
+    QVERIFY(QDir().mkpath(home + u"/Pictures"_s));
+    QProcessEnvironment e = env();
+    e.insert(u"HOME"_s, home);
+    const auto start = [&](QProcess& program, const QStringList& args) {
+        program.setProcessEnvironment(e);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(AFFINEP_EXE), args);
+        if (!program.waitForStarted())
+            return QString();
+        return run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
+                    QString::number(program.processId()), u"--name"_s, u"一次変換プラス平行移動"_s},
+                   20000)
+            .section(u'\n', 0, 0);
+    };
+    const auto stop = [](QProcess& program) {
+        program.terminate();
+        if (!program.waitForFinished(5000))
+            program.kill();
+        program.waitForFinished();
+    };
+    const auto focus = [this](const QString& w) {
+        run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, w});
+        return run({u"xdotool"_s, u"getwindowfocus"_s}) == w;
+    };
+    const auto dialogDone = [this](const QString& title) {
+        return run({u"xdotool"_s, u"search"_s, u"--onlyvisible"_s, u"--name"_s, title}).isEmpty();
+    };
+    // Types the values into the parameter dialog the key opens, then 決定.
+    const auto transform = [&](const QString& window, const QString& key, const QStringList& values) {
+        if (!focus(window))
+            return false;
+        run({u"xdotool"_s, u"key"_s, key});
+        const QString dialog =
+            run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}, 10000)
+                .section(u'\n', 0, 0);
+        if (dialog.isEmpty() || !focus(dialog))
+            return false;
+        for (int i = 0; i < values.size(); ++i) {
+            if (i > 0)
+                run({u"xdotool"_s, u"key"_s, u"Tab"_s});
+            run({u"xdotool"_s, u"key"_s, u"ctrl+a"_s});
+            run({u"xdotool"_s, u"type"_s, u"--"_s, values[i]}); // "-0.5" is no option
+        }
+        run({u"xdotool"_s, u"key"_s, u"Return"_s});
+        return QTest::qWaitFor([&] { return dialogDone(u"変換要素入力"_s); }, 10000);
+    };
+    // Ctrl+S, the name typed over the default one.
+    const auto save = [&](const QString& window, const QString& path) {
+        if (!focus(window))
+            return false;
+        run({u"xdotool"_s, u"key"_s, u"ctrl+s"_s});
+        const QString dialog =
+            run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"図を保存"_s}, 10000)
+                .section(u'\n', 0, 0);
+        if (dialog.isEmpty() || !focus(dialog))
+            return false;
+        run({u"xdotool"_s, u"key"_s, u"ctrl+a"_s});
+        run({u"xdotool"_s, u"type"_s, path});
+        run({u"xdotool"_s, u"key"_s, u"Return"_s});
+        return QTest::qWaitFor([&] { return dialogDone(u"図を保存"_s) && QFileInfo(path).size() > 0; }, 10000);
+    };
+    // The right plane and the formula panel with both strips, as the screen
+    // shows them (the buttons beside them show where the focus is, which is
+    // no part of the work).
+    const auto shown = [&](const QString& window, const QString& keep) {
+        const QPoint plane = leftPlane(window);
+        const QRect g = geometry(window);
+        QImage shot = screenshot();
+        // AFFINEP_E2E_SHOTS names a folder that keeps the screenshots, to look at.
+        if (const QString shots = qEnvironmentVariable("AFFINEP_E2E_SHOTS"); !shots.isEmpty())
+            shot.save(shots + u'/' + keep);
+        const QRect right(plane.x() + 400, plane.y(), 268, 283);
+        const QRect panel(plane.x() + 210, plane.y() + 284, g.width() - 210 - 85, 141);
+        return std::pair{shot.copy(right), shot.copy(panel)};
+    };
+
+    QProcess first;
+    const QString window = start(first, {});
+    QVERIFY2(!window.isEmpty(), "the main window did not appear");
+    QVERIFY(transform(window, u"alt+r"_s, {u"30"_s}));
+    QVERIFY(transform(window, u"alt+t"_s, {u"1"_s, u"-0.5"_s}));
+    QVERIFY(transform(window, u"alt+a"_s, {u"1"_s, u"0.5"_s, u"0"_s, u"1.5"_s}));
+    const QPoint plane = leftPlane(window);
+    QVERIFY(plane.y() >= 0);
+    QVERIFY(focus(window));
+    run({u"xdotool"_s, u"mousemove"_s, u"--sync"_s, QString::number(plane.x() + 100), QString::number(plane.y() + 80)});
+    run({u"xdotool"_s, u"mousedown"_s, u"1"_s});
+    run({u"xdotool"_s, u"mousemove"_s, u"--sync"_s, QString::number(plane.x() + 160), QString::number(plane.y() + 120)});
+    run({u"xdotool"_s, u"mousemove"_s, u"--sync"_s, QString::number(plane.x() + 200), QString::number(plane.y() + 200)});
+    run({u"xdotool"_s, u"mouseup"_s, u"1"_s});
+    QTest::qWait(0);
+    const auto before = shown(window, u"lesson-before.png"_s);
+    const QString lesson = home + u"/lesson 1.affinep"_s, picture = home + u"/lesson 1.png"_s;
+    QVERIFY2(save(window, lesson), "the lesson was not saved");
+    QVERIFY2(save(window, picture), "the picture was not saved");
+    stop(first);
+    QFile text(lesson);
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QVERIFY(text.readLine().startsWith("affinep-lesson 1"));
+
+    for (const QString& file : {lesson, picture}) {
+        QProcess again;
+        const QString opened = start(again, {file});
+        QVERIFY2(!opened.isEmpty(), "the main window did not appear");
+        std::pair<QImage, QImage> after;
+        // The window draws the lesson once it is up.
+        QTRY_VERIFY_WITH_TIMEOUT((after = shown(opened, u"lesson-after-"_s + QFileInfo(file).suffix() + u".png"_s),
+                                  after.first == before.first),
+                                 10000);
+        QCOMPARE(after.second, before.second);
+        QCOMPARE(again.state(), QProcess::Running);
+        stop(again);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)
