@@ -73,7 +73,7 @@ void BM_RedrawSakiFullStore(benchmark::State& state)
     TAffineState& S = Full();
     for (auto _ : state) {
         RedrawSaki(S);
-        benchmark::DoNotOptimize(S.ImageSaki.Shown().Surface().constBits());
+        benchmark::DoNotOptimize(S.ImageSaki.Canvas().Surface().constBits());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * Segments(S));

@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     int painted = 0;
     S->RepaintNow = [&] {
         QPainter p(&window);
-        p.drawImage(QPoint(MotoWidth, 0), S->ImageSaki.Shown().Surface());
+        p.drawImage(QPoint(MotoWidth, 0), S->ImageSaki.Canvas().Surface());
         ++painted;
     };
 

@@ -103,7 +103,9 @@ public:
             Surface.CreateSurface(Width, Height);
         return Surface;
     }
-    const TCanvas& Shown() const { return Surface; }
+    // The canvas as drawn so far, for showing it: a surface not made yet is
+    // not made here.
+    const TCanvas& Canvas() const { return Surface; }
 
 private:
     TCanvas Surface;

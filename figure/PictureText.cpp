@@ -78,13 +78,13 @@ TFormula FormulaLayout(const TAffineState& S, double Left, double Top)
     return f;
 }
 
-TTextsBelow TextsBelow(const TAffineState& S, const QString (&Names)[3], int PlanesWidth, int PlanesHeight)
+TTextsBelow TextsBelow(const TAffineState& S, const QString (&Names)[2], int PlanesWidth, int PlanesHeight)
 {
     TTextsBelow out{{}, {}, double(PlanesWidth), 0};
     const double textRoom = std::max(PlanesWidth - 2 * TextMargin, 200);
     for (int n = 1; n <= 2; ++n)
         if (S.Composites[n].Shown)
-            out.Expressions.push_back(ExpressionLines(PenColors[n][1], Names[n],
+            out.Expressions.push_back(ExpressionLines(PenColors[n][1], Names[n - 1],
                                                       QString::fromStdString(InForce(S.Composites[n]).Expr), textRoom));
     int lineCount = 0;
     for (const TExpression& e : out.Expressions) {

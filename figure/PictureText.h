@@ -56,7 +56,7 @@ struct TFormula {
 TFormula FormulaLayout(const TAffineState& S, double Left, double Top);
 
 // Everything below planes of PlanesWidth × PlanesHeight pixels: each shown
-// composite's expression under its name (Names[1] and Names[2]), then the
+// composite's expression under its name (Names[0] for composite 1, Names[1] for 2), then the
 // formula; Width and Height are the whole picture's, planes included.
 struct TTextsBelow {
     std::vector<TExpression> Expressions;
@@ -64,6 +64,6 @@ struct TTextsBelow {
     double Width, Height;
 };
 
-TTextsBelow TextsBelow(const TAffineState& S, const QString (&Names)[3], int PlanesWidth, int PlanesHeight);
+TTextsBelow TextsBelow(const TAffineState& S, const QString (&Names)[2], int PlanesWidth, int PlanesHeight);
 
 } // namespace affine

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int ScreenDotsPerMeter = 3780; // 96 dpi
 
-QSize SurfaceSize(const TImage& image) { return image.Shown().Surface().size(); }
+QSize SurfaceSize(const TImage& image) { return image.Canvas().Surface().size(); }
 
 // The left plane: the figure as the student drew it, in the plane's colours.
 TPolylines MotoLines(const TAffineState& S, QSize size)
@@ -80,8 +80,8 @@ QByteArray Svg(const TAffineState& S, const TPictureLayout& L, const QByteArray&
 
 QImage PlanesImage(const TAffineState& S, const TPictureLayout& L)
 {
-    const QImage& moto = S.ImageMoto.Shown().Surface();
-    const QImage& saki = S.ImageSaki.Shown().Surface();
+    const QImage& moto = S.ImageMoto.Canvas().Surface();
+    const QImage& saki = S.ImageSaki.Canvas().Surface();
     const int sakiLeft = moto.width() + L.Gap;
     QImage out(sakiLeft + saki.width(), std::max(moto.height(), saki.height()), QImage::Format_RGB32);
     out.fill(0xFF000000u | L.Background);

@@ -20,8 +20,8 @@ namespace affine {
 struct TPictureLayout {
     int Gap = 0;
     std::uint32_t Background = 0xEFEFEF; // 0xRRGGBB
-    // The composites' names as the window writes them; [1] and [2] are used.
-    QString CompositeNames[3];
+    // The composites' names as the window writes them: composite 1, composite 2.
+    QString CompositeNames[2];
 };
 
 

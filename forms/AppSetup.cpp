@@ -1,6 +1,7 @@
 #include "forms/AppSetup.h"
 
 #include "forms/Fonts.h"
+#include "forms/Notice.h"
 #include "util/NumberText.h"
 
 #include <QApplication>
@@ -11,8 +12,6 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTranslator>
-
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -60,7 +59,7 @@ void SetUpApplication(QApplication& app)
     QGuiApplication::setDesktopFileName(AppId);
     QApplication::setWindowIcon(ProgramIcon());
     if (const QString warning = MissingJapaneseFontWarning(); !warning.isEmpty())
-        std::fputs((u"affinep: "_s + warning + u'\n').toUtf8().constData(), stderr);
+        Notice(warning);
 
     // Standard buttons read in Japanese whatever the user's locale.
     auto* qtTexts = new QTranslator(&app);

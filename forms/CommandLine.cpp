@@ -1,6 +1,7 @@
 #include "forms/CommandLine.h"
 
 #include "forms/Display.h"
+#include "forms/Notice.h"
 
 #include <QCommandLineParser>
 #include <QStringList>
@@ -119,7 +120,7 @@ void Print(std::FILE* to, const QString& text)
 
 int Wrong(const QString& japanese, const QString& english)
 {
-    Print(stderr, u"affinep: %1 / %2 (affinep --help)"_s.arg(japanese, english));
+    Notice(u"%1 / %2 (affinep --help)"_s.arg(japanese, english));
     return 2;
 }
 

@@ -1,5 +1,7 @@
 #include "forms/Display.h"
 
+#include "forms/Notice.h"
+
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
@@ -13,12 +15,6 @@ using namespace Qt::StringLiterals;
 namespace affine {
 
 namespace {
-
-void PrintLine(const QString& line)
-{
-    std::fputs((u"affinep: "_s + line + u'\n').toUtf8().constData(), stderr);
-    std::fflush(stderr);
-}
 
 const QString StartOnDesktop = u"デスクトップから起動してください"_s;
 
@@ -75,7 +71,7 @@ QString FailureLine()
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg && text.contains(u"platform plugin"_s)) {
-        PrintLine(FailureLine());
+        Notice(FailureLine());
         // The application is half made: nothing to save and nothing to tear down.
         std::_Exit(1);
     }
@@ -99,8 +95,8 @@ bool ChoosePlatform(bool platformAsked, bool x11DisplayGiven)
         qputenv("QT_QPA_PLATFORM", "wayland");
         return true;
     }
-    PrintLine(u"画面を開けません。"_s + StartOnDesktop +
-              u" / cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set; start affinep on a desktop"_s);
+    Notice(u"画面を開けません。"_s + StartOnDesktop +
+           u" / cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set; start affinep on a desktop"_s);
     return false;
 }
 

@@ -16,7 +16,7 @@ TImageView::TImageView(QWidget* parent, TImage& image) : QWidget(parent), Model(
 
 void TImageView::paintEvent(QPaintEvent*)
 {
-    const QImage& surface = Model.Shown().Surface();
+    const QImage& surface = Model.Canvas().Surface();
     if (surface.isNull())
         return;
     QPainter p(this);

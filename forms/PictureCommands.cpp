@@ -51,11 +51,11 @@ QString DefaultPicturePath()
 TPictureLayout PictureLayout(const TFormAffine& Form)
 {
     TPictureLayout L;
-    const int motoRight = Form.ViewMoto->mapTo(&Form, QPoint(0, 0)).x() + Form.ImageMoto.Shown().Surface().width();
+    const int motoRight = Form.ViewMoto->mapTo(&Form, QPoint(0, 0)).x() + Form.ImageMoto.Canvas().Surface().width();
     L.Gap = std::max(0, Form.ViewSaki->mapTo(&Form, QPoint(0, 0)).x() - motoRight);
     L.Background = Form.palette().color(QPalette::Window).rgb() & 0xFFFFFF;
-    L.CompositeNames[1] = Form.ButtonHenkan1->text();
-    L.CompositeNames[2] = Form.ButtonHenkan2->text();
+    L.CompositeNames[0] = Form.ButtonHenkan1->text();
+    L.CompositeNames[1] = Form.ButtonHenkan2->text();
     return L;
 }
 

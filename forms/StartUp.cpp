@@ -5,6 +5,7 @@
 #include "forms/Fonts.h"
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
+#include "forms/Notice.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -52,7 +52,7 @@ TFormAffine* StartUp(QApplication& app)
     FormInquire = new TFormInquire(FormAffine);
     FormAffine->Inquire = FormInquire;
     if (const QString warning = WindowFitWarning(*FormAffine); !warning.isEmpty())
-        std::fputs((u"affinep: "_s + warning + u'\n').toUtf8().constData(), stderr);
+        Notice(warning);
     return FormAffine;
 }
 

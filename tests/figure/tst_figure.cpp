@@ -26,8 +26,8 @@ namespace {
 constexpr std::uint32_t Red = 0xFF0000, Maroon = 0x800000, Blue = 0x0000FF, Navy = 0x000080;
 constexpr std::uint32_t Lime = 0x00FF00, Green = 0x008000;
 
-std::uint32_t pixel(const TImage& image, int x, int y) { return image.Shown().Pixel(x, y); }
-QImage snapshot(const TImage& image) { return image.Shown().Surface().copy(); }
+std::uint32_t pixel(const TImage& image, int x, int y) { return image.Canvas().Pixel(x, y); }
+QImage snapshot(const TImage& image) { return image.Canvas().Surface().copy(); }
 
 QString hex(std::uint32_t c) { return QStringLiteral("%1").arg(c, 6, 16, QLatin1Char('0')); }
 
@@ -898,7 +898,7 @@ void TestFigure::clickWithoutMoving()
         COMPARE_POINT(S->Points[i], planePoint(2, 150, 100));
     COMPARE_IMAGES(snapshot(S->ImageMoto), left); // nothing visible
     QVERIFY(!S->Drawing);
-    QCOMPARE(S->ImageMoto.Shown().Pen.Mode, pmCopy);
+    QCOMPARE(S->ImageMoto.Canvas().Pen.Mode, pmCopy);
     QVERIFY(repaints > 0); // the release redrew the right plane
 }
 
@@ -956,7 +956,7 @@ void TestFigure::rubberBandLeavesNoTrace()
     const auto S = StartUpState();
     S->FigureKind = std::uint8_t(kind);
     StrokePress(*S, 100, 100);
-    QCOMPARE(S->ImageMoto.Shown().Pen.Mode, pmNotXor);
+    QCOMPARE(S->ImageMoto.Canvas().Pen.Mode, pmNotXor);
     for (const TPixel& m : {TPixel{120, 110}, TPixel{160, 140}, TPixel{100, 180}, TPixel{130, 90}})
         StrokeMove(*S, m.X, m.Y, false);
 
@@ -991,7 +991,7 @@ void TestFigure::freeCurveIsStoredAndDrawnWhileMoving()
     const auto S = StartUpState();
     S->FigureKind = KindCurve;
     StrokePress(*S, 100, 100);
-    QCOMPARE(S->ImageMoto.Shown().Pen.Mode, pmCopy);
+    QCOMPARE(S->ImageMoto.Canvas().Pen.Mode, pmCopy);
     StrokeMove(*S, 110, 100, false);
     StrokeMove(*S, 110, 120, false);
     QVERIFY(S->Drawing);
@@ -1133,7 +1133,7 @@ void TestFigure::positionsOutsideTheImageAreClamped()
         COMPARE_POINT(S->Points[S->PointCount], planePoint(1, clampedX, clampedY));
     else
         QCOMPARE(int(S->PointCount), 3 + 362);
-    QCOMPARE(S->ImageMoto.Shown().Surface().size(), QSize(400, 283));
+    QCOMPARE(S->ImageMoto.Canvas().Surface().size(), QSize(400, 283));
 }
 
 void TestFigure::pressDuringAStrokeIsIgnored()
@@ -1147,7 +1147,7 @@ void TestFigure::pressDuringAStrokeIsIgnored()
     QCOMPARE(int(S->PointCount), 4);
     QCOMPARE(int(S->AnchorX), 100);
     QCOMPARE(int(S->AnchorY), 100);
-    QCOMPARE(S->ImageMoto.Shown().Pen.Mode, pmNotXor);
+    QCOMPARE(S->ImageMoto.Canvas().Pen.Mode, pmNotXor);
     COMPARE_IMAGES(snapshot(S->ImageMoto), left);
 
     StrokeRelease(*S);
@@ -1211,7 +1211,7 @@ void TestFigure::fullStoreEndsTheStroke()
 
     QCOMPARE(errors, 1);
     QVERIFY(!S->Drawing);
-    QCOMPARE(S->ImageMoto.Shown().Pen.Mode, pmCopy);
+    QCOMPARE(S->ImageMoto.Canvas().Pen.Mode, pmCopy);
     QCOMPARE(int(S->PointCount), MaxPoints);
     for (int i = 0; i < startCount; ++i)
         QVERIFY(samePoint(S->Points[i + 1], kept[size_t(i)]));
@@ -1235,7 +1235,7 @@ void TestFigure::rangeErrorAtReleaseEndsTheStroke()
     StrokeMove(*S, 100, 0, false);
     QVERIFY_THROWS_EXCEPTION(ERangeError, StrokeRelease(*S));
     QVERIFY(!S->Drawing);
-    QCOMPARE(S->ImageMoto.Shown().Pen.Mode, pmCopy);
+    QCOMPARE(S->ImageMoto.Canvas().Pen.Mode, pmCopy);
     QCOMPARE(int(S->PointCount), 5);
     COMPARE_POINT(S->Points[5], planePoint(1, 100, 0));
     COMPARE_COLOR(pixel(S->ImageMoto, 100, 50), Lime); // the final line is on the left plane

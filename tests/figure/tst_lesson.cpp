@@ -174,10 +174,10 @@ void TestLesson::roundTrip()
     QVERIFY(Open(path, *opened));
     QCOMPARE(TWorkSnapshot::Of(*opened).Diff(before), QString());
     Redraw(*opened);
-    QCOMPARE(opened->ImageSaki.Shown().Surface(), S->ImageSaki.Shown().Surface());
+    QCOMPARE(opened->ImageSaki.Canvas().Surface(), S->ImageSaki.Canvas().Surface());
     RedrawMoto(*opened);
     RedrawMoto(*S);
-    QCOMPARE(opened->ImageMoto.Shown().Surface(), S->ImageMoto.Shown().Surface());
+    QCOMPARE(opened->ImageMoto.Canvas().Surface(), S->ImageMoto.Canvas().Surface());
 }
 
 void TestLesson::numbersReadBackBitForBit()

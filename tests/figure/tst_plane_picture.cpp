@@ -114,8 +114,8 @@ TPictureLayout Layout(int gap = 0)
     TPictureLayout L;
     L.Gap = gap;
     L.Background = Background;
-    L.CompositeNames[1] = u"合成変換１"_s;
-    L.CompositeNames[2] = u"合成変換２"_s;
+    L.CompositeNames[0] = u"合成変換１"_s;
+    L.CompositeNames[1] = u"合成変換２"_s;
     return L;
 }
 
@@ -300,7 +300,7 @@ void TestPlanePicture::pngSizeAndPixels()
         COMPARE_COLOR(at(400 + gap / 2, 100), Background);
 
     // Nearest neighbour: every pixel is a 2 × 2 block of one surface pixel.
-    const QImage& saki = S->ImageSaki.Shown().Surface();
+    const QImage& saki = S->ImageSaki.Canvas().Surface();
     for (int y = 0; y < 283; ++y)
         for (int x = 0; x < 268; ++x)
             for (int d : {0, 1})

@@ -69,8 +69,8 @@ QStringList MessagesOf(const QList<TSeenModal>& seen)
     return out;
 }
 
-std::uint32_t Saki(int x, int y) { return FormAffine->ImageSaki.Shown().Pixel(x, y); }
-std::uint32_t Moto(int x, int y) { return FormAffine->ImageMoto.Shown().Pixel(x, y); }
+std::uint32_t Saki(int x, int y) { return FormAffine->ImageSaki.Canvas().Pixel(x, y); }
+std::uint32_t Moto(int x, int y) { return FormAffine->ImageMoto.Canvas().Pixel(x, y); }
 
 QStringList Boxes()
 {
@@ -158,8 +158,8 @@ void TestForms::startUpState()
     QCOMPARE(f.PointCount, 3);
     QCOMPARE(f.OriginX, 134);
     QCOMPARE(f.OriginY, 141);
-    QCOMPARE(f.ImageMoto.Shown().Surface().size(), QSize(400, 283));
-    QCOMPARE(f.ImageSaki.Shown().Surface().size(), QSize(268, 283));
+    QCOMPARE(f.ImageMoto.Canvas().Surface().size(), QSize(400, 283));
+    QCOMPARE(f.ImageSaki.Canvas().Surface().size(), QSize(268, 283));
     QVERIFY(f.MenuLime->isChecked());
     // Left: lime to the origin from (1, 0), green up to (0, 1); right: red and maroon on top of blue.
     QCOMPARE(Moto(164, 141), 0x00FF00u);
@@ -179,9 +179,9 @@ void TestForms::startUpState()
 
     // The tests and benchmarks that draw without a window start from the same state.
     const auto plain = StartUpState();
-    QCOMPARE(f.ImageMoto.Shown().Surface(), plain->ImageMoto.Shown().Surface());
-    QCOMPARE(f.ImageSaki.Shown().Surface(), plain->ImageSaki.Shown().Surface());
-    QCOMPARE(f.ImageMoto.Shown().Pen.Color, plain->ImageMoto.Shown().Pen.Color);
+    QCOMPARE(f.ImageMoto.Canvas().Surface(), plain->ImageMoto.Canvas().Surface());
+    QCOMPARE(f.ImageSaki.Canvas().Surface(), plain->ImageSaki.Canvas().Surface());
+    QCOMPARE(f.ImageMoto.Canvas().Pen.Color, plain->ImageMoto.Canvas().Pen.Color);
     QCOMPARE(QPoint(f.OriginX, f.OriginY), QPoint(plain->OriginX, plain->OriginY));
     QCOMPARE(QPoint(f.GridX, f.GridY), QPoint(plain->GridX, plain->GridY));
     QCOMPARE(f.PointCount, plain->PointCount);
@@ -254,7 +254,7 @@ void TestForms::transformation()
     QFETCH(QString, expr);
     QFETCH(QStringList, boxes);
     auto* b = FormAffine->findChild<QPushButton*>(button);
-    const QImage before = FormAffine->ImageSaki.Shown().Surface();
+    const QImage before = FormAffine->ImageSaki.Canvas().Surface();
     const auto seen = Answered([b] { b->click(); }, {Enter(values)});
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].Kind, u"FormInquire"_s);
@@ -263,20 +263,20 @@ void TestForms::transformation()
     QCOMPARE(FormAffine->EditHenkan2->text(), u"I"_s);
     QCOMPARE(Boxes(), boxes);
     QCOMPARE(FormAffine->Composites[2].Top, 0);
-    QVERIFY(FormAffine->ImageSaki.Shown().Surface() != before);
+    QVERIFY(FormAffine->ImageSaki.Canvas().Surface() != before);
     QCOMPARE(ErrorsShown(), 0);
 }
 
 void TestForms::cancelChangesNothing()
 {
-    const QImage before = FormAffine->ImageSaki.Shown().Surface();
+    const QImage before = FormAffine->ImageSaki.Canvas().Surface();
     const QStringList boxes = Boxes();
     const auto seen = Answered([] { FormAffine->ButtonRotate->click(); }, {Cancel()});
     QCOMPARE(seen.size(), 1);
     QCOMPARE(FormAffine->Composites[1].Top, 0);
     QCOMPARE(Boxes(), boxes);
     QCOMPARE(FormAffine->EditHenkan1->text(), u"I"_s);
-    QCOMPARE(FormAffine->ImageSaki.Shown().Surface(), before);
+    QCOMPARE(FormAffine->ImageSaki.Canvas().Surface(), before);
 
     // The close box is Cancel too.
     const auto closed = Answered([] { FormAffine->ButtonEnlarge->click(); },
@@ -401,11 +401,11 @@ void TestForms::strokeThroughMouse()
 {
     TFormAffine& f = *FormAffine;
     TImageView* v = f.ViewMoto;
-    const QImage before = f.ImageSaki.Shown().Surface();
+    const QImage before = f.ImageSaki.Canvas().Surface();
     QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, QPoint(134, 171));
     QTest::mouseMove(v, QPoint(164, 171));
     QTest::mouseMove(v, QPoint(194, 171));
-    QCOMPARE(f.ImageSaki.Shown().Surface(), before); // the right plane waits for the end of the stroke
+    QCOMPARE(f.ImageSaki.Canvas().Surface(), before); // the right plane waits for the end of the stroke
     QCOMPARE(Moto(164, 171), 0x00FF00u);               // the rubber band
     QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, QPoint(194, 171));
     QCOMPARE(f.PointCount, 5);
@@ -712,7 +712,7 @@ void TestForms::windowLayout()
     QCOMPARE(f.EditHenkan1->width(), 262 + f.PanelHenkan1->width() - 488);
     QCOMPARE(f.PanelClose->geometry().right(), f.PanelMain->width() - 2);
     // The surfaces stay at their start-up sizes.
-    QCOMPARE(f.ImageSaki.Shown().Surface().size(), QSize(268, 283));
+    QCOMPARE(f.ImageSaki.Canvas().Surface().size(), QSize(268, 283));
     QCOMPARE(f.ImageSaki.Width, f.ViewSaki->width());
     // The window hint's short part covers the controls, not the menu.
     QCOMPARE(f.Client->toolTip(), u"左の座標平面に描いた図を変換して右の座標に描きます"_s);

@@ -34,7 +34,7 @@ struct TFigureSnapshot {
 
     static TFigureSnapshot Of(const TFormAffine& f)
     {
-        TFigureSnapshot s{f.ImageMoto.Shown().Surface().copy(), f.ImageSaki.Shown().Surface().copy(), {}};
+        TFigureSnapshot s{f.ImageMoto.Canvas().Surface().copy(), f.ImageSaki.Canvas().Surface().copy(), {}};
         for (int i = 1; i <= f.PointCount; ++i)
             s.Points << std::tuple<int, int, int>(f.Points[i].Kind, f.Points[i].X, f.Points[i].Y);
         return s;

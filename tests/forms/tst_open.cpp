@@ -55,13 +55,6 @@ TModalAnswerer::TStep Enter(QStringList values)
 
 void Push(QPushButton* button, QStringList values) { Answered([button] { button->click(); }, {Enter(values)}); }
 
-void Stroke(QPoint from, QPoint to)
-{
-    QTest::mousePress(F().ViewMoto, Qt::LeftButton, Qt::NoModifier, from);
-    QTest::mouseMove(F().ViewMoto, to);
-    QTest::mouseRelease(F().ViewMoto, Qt::LeftButton, Qt::NoModifier, to);
-}
-
 // Everything the window shows of the work.
 struct TShown {
     TWorkSnapshot Work;
@@ -73,8 +66,8 @@ struct TShown {
     static TShown Now()
     {
         TFormAffine& f = F();
-        TShown s{TWorkSnapshot::Of(f.State()), f.ImageMoto.Shown().Surface().copy(),
-                 f.ImageSaki.Shown().Surface().copy(), {}};
+        TShown s{TWorkSnapshot::Of(f.State()), f.ImageMoto.Canvas().Surface().copy(),
+                 f.ImageSaki.Canvas().Surface().copy(), {}};
         for (QLineEdit* e : {f.EditA11, f.EditA12, f.EditA13, f.EditA21, f.EditA22, f.EditA23, f.EditHenkan1,
                              f.EditHenkan2})
             s.Texts << e->text();

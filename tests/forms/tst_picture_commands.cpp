@@ -53,8 +53,8 @@ TSnapshot Snapshot(const TFormAffine& f)
             {f.Composites[1].Top, f.Composites[2].Top},
             {f.Composites[1].Shown, f.Composites[2].Shown},
             f.Current,
-            f.ImageMoto.Shown().Surface().copy(),
-            f.ImageSaki.Shown().Surface().copy()};
+            f.ImageMoto.Canvas().Surface().copy(),
+            f.ImageSaki.Canvas().Surface().copy()};
 }
 
 void PressSave(TFormAffine& f) { QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier); }

@@ -337,7 +337,7 @@ private:
         const TFormAffine& f = *FormAffine;
         if (!Held && f.Drawing)
             return u"a stroke is still open with no button held"_s;
-        if (!Held && f.ImageMoto.Shown().Pen.Mode != pmCopy)
+        if (!Held && f.ImageMoto.Canvas().Pen.Mode != pmCopy)
             return u"the left pen inverts with no button held"_s;
         if (!RecursionWarnings.isEmpty())
             return RecursionWarnings.first();

@@ -76,7 +76,7 @@ QImage MotoDrawnFromFigure()
     plain->PointCount = F().PointCount;
     plain->ColorIndex = F().ColorIndex;
     RedrawMoto(*plain);
-    return plain->ImageMoto.Shown().Surface();
+    return plain->ImageMoto.Canvas().Surface();
 }
 
 } // namespace
@@ -126,7 +126,7 @@ void TestUndo::eachChange()
     if (change == u"push on composite 2"_s)
         f.ButtonHenkan2->click(); // a choice of the view, before the change
     const TWorkSnapshot before = Work();
-    const QImage sakiBefore = f.ImageSaki.Shown().Surface().copy();
+    const QImage sakiBefore = f.ImageSaki.Canvas().Surface().copy();
 
     if (change == u"line"_s) {
         Stroke({20, 30}, {200, 120});
@@ -153,14 +153,14 @@ void TestUndo::eachChange()
     }
     const TWorkSnapshot after = Work();
     QVERIFY(!after.Diff(before).isEmpty());
-    const QImage sakiAfter = f.ImageSaki.Shown().Surface().copy();
+    const QImage sakiAfter = f.ImageSaki.Canvas().Surface().copy();
 
     Undo();
     QCOMPARE(Work().Diff(before), QString());
-    QCOMPARE(f.ImageSaki.Shown().Surface(), sakiBefore);
+    QCOMPARE(f.ImageSaki.Canvas().Surface(), sakiBefore);
     Redo();
     QCOMPARE(Work().Diff(after), QString());
-    QCOMPARE(f.ImageSaki.Shown().Surface(), sakiAfter);
+    QCOMPARE(f.ImageSaki.Canvas().Surface(), sakiAfter);
     Undo();
     RedoY();
     QCOMPARE(Work().Diff(after), QString());
@@ -168,7 +168,7 @@ void TestUndo::eachChange()
     QCOMPARE(Work().Diff(before), QString());
     // After a change of the figure the left plane is drawn again: what the stored figure draws.
     if (after.Top[0] == before.Top[0] && after.Top[1] == before.Top[1])
-        QCOMPARE(f.ImageMoto.Shown().Surface(), MotoDrawnFromFigure());
+        QCOMPARE(f.ImageMoto.Canvas().Surface(), MotoDrawnFromFigure());
     // The read-outs follow: the formula and both strips show what is in force.
     QCOMPARE(f.EditHenkan1->text(), QString::fromStdString(InForce(f.Composites[1]).Expr));
     QCOMPARE(f.EditHenkan2->text(), QString::fromStdString(InForce(f.Composites[2]).Expr));
@@ -194,20 +194,20 @@ void TestUndo::chain()
     RedoY();
     QCOMPARE(Work().Diff(states[2]), QString());
     QCOMPARE(f.PointCount, 3);
-    QCOMPARE(f.ImageMoto.Shown().Surface(), MotoDrawnFromFigure());
+    QCOMPARE(f.ImageMoto.Canvas().Surface(), MotoDrawnFromFigure());
 }
 
 void TestUndo::emptyHistory()
 {
     TFormAffine& f = F();
     const TWorkSnapshot before = Work();
-    const QImage moto = f.ImageMoto.Shown().Surface().copy(), saki = f.ImageSaki.Shown().Surface().copy();
+    const QImage moto = f.ImageMoto.Canvas().Surface().copy(), saki = f.ImageSaki.Canvas().Surface().copy();
     Undo();
     Redo();
     RedoY();
     QCOMPARE(Work().Diff(before), QString());
-    QCOMPARE(f.ImageMoto.Shown().Surface(), moto);
-    QCOMPARE(f.ImageSaki.Shown().Surface(), saki);
+    QCOMPARE(f.ImageMoto.Canvas().Surface(), moto);
+    QCOMPARE(f.ImageSaki.Canvas().Surface(), saki);
     // A reset at the identity and a step back there change nothing and are not kept.
     f.ButtonIdentity->click();
     f.ButtonBack->click();
