@@ -1,6 +1,7 @@
 // The main window's controls at their designed places.
 #include "forms/FormAffine.h"
 
+#include "figure/DrawingTools.h"
 #include "figure/StartUpState.h"
 #include "forms/Docking.h"
 #include "forms/Fonts.h"
@@ -8,6 +9,7 @@
 #include "forms/ImageView.h"
 #include "forms/Panel.h"
 #include "forms/PictureCommands.h"
+#include "model/Modes.h"
 
 #include <QActionGroup>
 #include <QFontMetrics>
@@ -155,12 +157,12 @@ void TFormAffine::CreateControls()
 
     PanelHenkan = MakePanel(PanelMain, u"PanelHenkan"_s, QRect(1, 1, 208, 141), alLeft);
     ButtonIdentity = MakeButton(PanelHenkan, u"ButtonIdentity"_s, u"最初に戻す &I"_s, QRect(23, 11, 142, 28));
-    ButtonEnlarge = MakeButton(PanelHenkan, u"ButtonEnlarge"_s, u"拡大縮小 &E"_s, QRect(11, 44, 86, 28), 1);
-    ButtonTranslate = MakeButton(PanelHenkan, u"ButtonTranslate"_s, u"平行移動 &T"_s, QRect(107, 42, 86, 28), 3);
-    ButtonRotate = MakeButton(PanelHenkan, u"ButtonRotate"_s, u"回転移動 &R"_s, QRect(12, 76, 86, 28), 2);
-    ButtonSymmetric = MakeButton(PanelHenkan, u"ButtonSymmetric"_s, u" 対称移動 &S"_s, QRect(105, 75, 86, 28), 4);
-    ButtonMatrix = MakeButton(PanelHenkan, u"ButtonMatrix"_s, u"任意行列 &A"_s, QRect(10, 108, 86, 28), 5);
-    ButtonBack = MakeButton(PanelHenkan, u"ButtonBack"_s, u"１つ戻す &B"_s, QRect(108, 106, 86, 28), 6);
+    ButtonEnlarge = MakeButton(PanelHenkan, u"ButtonEnlarge"_s, u"拡大縮小 &E"_s, QRect(11, 44, 86, 28), ModeEnlarge);
+    ButtonTranslate = MakeButton(PanelHenkan, u"ButtonTranslate"_s, u"平行移動 &T"_s, QRect(107, 42, 86, 28), ModeTranslate);
+    ButtonRotate = MakeButton(PanelHenkan, u"ButtonRotate"_s, u"回転移動 &R"_s, QRect(12, 76, 86, 28), ModeRotate);
+    ButtonSymmetric = MakeButton(PanelHenkan, u"ButtonSymmetric"_s, u" 対称移動 &S"_s, QRect(105, 75, 86, 28), ModeSymmetric);
+    ButtonMatrix = MakeButton(PanelHenkan, u"ButtonMatrix"_s, u"任意行列 &A"_s, QRect(10, 108, 86, 28), ModeMatrix);
+    ButtonBack = MakeButton(PanelHenkan, u"ButtonBack"_s, u"１つ戻す &B"_s, QRect(108, 106, 86, 28), ModeBack);
 
     PanelShiki = MakePanel(PanelMain, u"PanelShiki"_s, QRect(209, 1, 490, 141), alClient);
     PanelHenkan1 = MakePanel(PanelShiki, u"PanelHenkan1"_s, QRect(1, 1, 488, 38), alTop, false);
@@ -226,12 +228,12 @@ void TFormAffine::CreateMenu()
         return a;
     };
     MenuIdentity = item(MenuHenkan, u"MenuIdentity"_s, u"単位行列に戻す &Init"_s, 0);
-    MenuEnlarge = item(MenuHenkan, u"MenuEnlarge"_s, u"拡大縮小 &Enlarge"_s, 1);
-    MenuRotate = item(MenuHenkan, u"MenuRotate"_s, u"回転移動 &Rotate"_s, 2);
-    MenuSymmetric = item(MenuHenkan, u"MenuSymmetric"_s, u"対称移動 &Symmetric"_s, 4);
-    MenuTranslate = item(MenuHenkan, u"MenuTranslate"_s, u"平行移動 &Translate"_s, 3);
-    MenuAny = item(MenuHenkan, u"MenuAny"_s, u"任意の行列 &Arbitrary"_s, 5);
-    Back1 = item(MenuHenkan, u"Back1"_s, u"１つ戻す &Back"_s, 6);
+    MenuEnlarge = item(MenuHenkan, u"MenuEnlarge"_s, u"拡大縮小 &Enlarge"_s, ModeEnlarge);
+    MenuRotate = item(MenuHenkan, u"MenuRotate"_s, u"回転移動 &Rotate"_s, ModeRotate);
+    MenuSymmetric = item(MenuHenkan, u"MenuSymmetric"_s, u"対称移動 &Symmetric"_s, ModeSymmetric);
+    MenuTranslate = item(MenuHenkan, u"MenuTranslate"_s, u"平行移動 &Translate"_s, ModeTranslate);
+    MenuAny = item(MenuHenkan, u"MenuAny"_s, u"任意の行列 &Arbitrary"_s, ModeMatrix);
+    Back1 = item(MenuHenkan, u"Back1"_s, u"１つ戻す &Back"_s, ModeBack);
 
     MenuDraw = menuBar()->addMenu(u"　　図形 &"_s);
     MenuDraw->setObjectName(u"MenuDraw"_s);
@@ -240,9 +242,9 @@ void TFormAffine::CreateMenu()
     MenuDraw->addSeparator()->setObjectName(u"N3"_s);
     MenuLineKind = MenuDraw->addMenu(u"種類"_s);
     MenuLineKind->setObjectName(u"MenuLineKind"_s);
-    MenuLine = item(MenuLineKind, u"MenuLine"_s, u"直線"_s, 0);
-    MenuCurve = item(MenuLineKind, u"MenuCurve"_s, u"自由曲線"_s, 1);
-    MenuEn = item(MenuLineKind, u"MenuEn"_s, u"円"_s, 2);
+    MenuLine = item(MenuLineKind, u"MenuLine"_s, u"直線"_s, KindLine);
+    MenuCurve = item(MenuLineKind, u"MenuCurve"_s, u"自由曲線"_s, KindCurve);
+    MenuEn = item(MenuLineKind, u"MenuEn"_s, u"円"_s, KindCircle);
     // Checking one item of a group unchecks the others.
     const auto radioGroup = [this](std::initializer_list<QAction*> items) {
         auto* group = new QActionGroup(this);

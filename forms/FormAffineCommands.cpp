@@ -23,6 +23,7 @@
 #include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -96,16 +97,15 @@ void TFormAffine::ConnectCommands()
     const auto onTrigger = [this](QAction* a, auto handler) {
         connect(a, &QAction::triggered, this, [this, handler] { Command(TInStroke::Ends, handler); });
     };
-    for (QPushButton* b : {ButtonEnlarge, ButtonRotate, ButtonTranslate, ButtonSymmetric, ButtonMatrix, ButtonBack}) {
-        const int tag = b->property("Tag").toInt();
-        onClick(b, [this, tag] { MenuEnlargeClick(tag); });
-    }
-    for (QAction* a : {MenuEnlarge, MenuRotate, MenuTranslate, MenuSymmetric, MenuAny, Back1}) {
-        const int tag = a->property("Tag").toInt();
-        onTrigger(a, [this, tag] { MenuEnlargeClick(tag); });
-    }
-    onClick(ButtonIdentity, [this] { MenuIdentityClick(); });
-    onTrigger(MenuIdentity, [this] { MenuIdentityClick(); });
+    // The transformation buttons and the 変換 menu's items: each tagged with
+    // its mode (0 for back to the identity).
+    const auto transform = [this](int tag) {
+        return [this, tag] { tag == 0 ? MenuIdentityClick() : MenuEnlargeClick(tag); };
+    };
+    for (QPushButton* b : PanelHenkan->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        onClick(b, transform(b->property("Tag").toInt()));
+    for (QAction* a : MenuHenkan->actions())
+        onTrigger(a, transform(a->property("Tag").toInt()));
     onClick(ButtonHenkan1, [this] { ButtonHenkan1Click(1); });
     onClick(ButtonHenkan2, [this] { ButtonHenkan1Click(2); });
     onClick(ButtonHouji1, [this] { ButtonHyouji2Click(1); });

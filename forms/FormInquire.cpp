@@ -3,7 +3,7 @@
 #include "forms/Docking.h"
 #include "forms/ErrorHandler.h"
 #include "forms/Fonts.h"
-#include "forms/InquireTexts.h"
+#include "forms/InquireModes.h"
 #include "forms/PromptPanel.h"
 #include "model/Composite.h"
 #include "util/NumberText.h"
@@ -67,11 +67,11 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& tex
 
 // The explanation is laid out when its memo is first shown, not at start-up,
 // where it would only delay the main window.
-void FillMemo(QTextEdit* memo, int mode)
+void FillMemo(QTextEdit* memo, const TInquireMode& row)
 {
     if (!memo->document()->isEmpty())
         return;
-    memo->setPlainText(ExplanationLines(mode).join(u'\n'));
+    memo->setPlainText(row.Explanation.join(u'\n'));
     // Lines one character high, as the explanation is laid out for: the box
     // characters of the brackets join up and all lines fit the box.
     memo->document()->setDocumentMargin(0);
@@ -98,11 +98,8 @@ void TFormInquire::CreateContents()
     if (Edit1)
         return;
     TDocking* dock = TDocking::Of(this);
-    MemoEnlarge = MakeMemo(this, u"MemoEnlarge"_s);
-    MemoRotate = MakeMemo(this, u"MemoRotate"_s);
-    MemoTranslate = MakeMemo(this, u"MemoTranslate"_s);
-    MemoSymmetric = MakeMemo(this, u"MemoSymmetric"_s);
-    MemoAny = MakeMemo(this, u"MemoAny"_s);
+    for (const TInquireMode& row : InquireModes())
+        this->*row.Memo = MakeMemo(this, row.MemoName);
 
     PanelInquire = new TPanel(this, false);
     PanelInquire->setObjectName(u"PanelInquire"_s);
@@ -146,50 +143,35 @@ void TFormInquire::setVisible(bool visible)
 
 int TFormInquire::FieldCount(int mode)
 {
-    switch (mode) {
-    case ModeTranslate: return 2;
-    case ModeMatrix: return 4;
-    default: return 1;
-    }
+    const TInquireMode* row = InquireMode(mode);
+    return row ? row->FieldCount : 0;
 }
 
 QString TFormInquire::Prompt(int mode)
 {
-    const QString s3 = QString(3, QChar(0x3000)), s7 = QString(7, QChar(0x3000)), s6 = QString(6, QChar(0x3000));
-    switch (mode) {
-    case ModeEnlarge: return s3 + u"ａ＝"_s + s7;
-    case ModeRotate:
-    case ModeSymmetric: return s3 + u"θ＝"_s + s6 + u"゜"_s;
-    case ModeTranslate: return s3 + u"ｅ＝"_s + s7 + u"ｆ＝"_s;
-    case ModeMatrix: return s3 + u"ａ＝"_s + s7 + u"ｂ＝"_s + s7 + u"ｃ＝"_s + s7 + u"ｄ＝"_s + s7;
-    default: return {};
-    }
+    const TInquireMode* row = InquireMode(mode);
+    return row ? row->Prompt : QString();
 }
 
 QTextEdit* TFormInquire::Memo(int mode) const
 {
-    switch (mode) {
-    case ModeEnlarge: return MemoEnlarge;
-    case ModeRotate: return MemoRotate;
-    case ModeTranslate: return MemoTranslate;
-    case ModeSymmetric: return MemoSymmetric;
-    case ModeMatrix: return MemoAny;
-    default: return nullptr;
-    }
+    const TInquireMode* row = InquireMode(mode);
+    return row ? this->*row->Memo : nullptr;
 }
 
 void TFormInquire::FormPaint()
 {
-    Edit2->setVisible(Mode == ModeTranslate || Mode == ModeMatrix);
-    Edit3->setVisible(Mode == ModeMatrix);
-    Edit4->setVisible(Mode == ModeMatrix);
-    if (QTextEdit* memo = Memo(Mode)) {
-        PanelEdit->SetText(Prompt(Mode));
-        FillMemo(memo, Mode);
-        memo->show();
+    const TInquireMode* row = InquireMode(Mode);
+    const int count = row ? row->FieldCount : 1;
+    Edit2->setVisible(count > 1);
+    Edit3->setVisible(count > 2);
+    Edit4->setVisible(count > 3);
+    if (row) {
+        PanelEdit->SetText(row->Prompt);
+        FillMemo(this->*row->Memo, *row);
+        (this->*row->Memo)->show();
     }
 }
-
 void TFormInquire::showEvent(QShowEvent* event)
 {
     FormPaint();

@@ -9,7 +9,7 @@
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
-#include "forms/InquireTexts.h"
+#include "forms/InquireModes.h"
 #include "forms/Panel.h"
 #include "forms/PromptPanel.h"
 #include "forms/StartUp.h"
