@@ -16,9 +16,11 @@ constexpr int PlaneHeight = 283;
 constexpr int SakiWidth = 268;
 constexpr int MotoWidth = 400;
 
-// Surfaces at those sizes, the geometry from the right plane, both composites
-// at the identity, composite 1 current, the basis on both planes, the left
-// pen in colour 1: what FormCreate leaves, without a window.
+// The work as every start begins it: surfaces at those sizes, the geometry
+// from the right plane, both composites at the identity, composite 1 current,
+// the basis on both planes, the left pen in colour 1. The window's FormCreate
+// builds its work with it; tests and benchmarks build one without a window.
+void BuildStartUp(TAffineState& S);
 std::unique_ptr<TAffineState> StartUpState();
 
 } // namespace affine

@@ -1,9 +1,9 @@
 #include "forms/ErrorHandler.h"
 
+#include "forms/MessageBox.h"
 #include "util/RunError.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 namespace affine {
 
@@ -14,9 +14,7 @@ int errorCount = 0;
 void ShowErrorText(const QString& text)
 {
     ++errorCount;
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    ShowMessageBox(text, TMessageKind::Error, QApplication::activeWindow());
 }
 
 int ErrorsShown() { return errorCount; }

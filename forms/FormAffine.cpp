@@ -129,7 +129,7 @@ TFormAffine::TFormAffine()
     setObjectName(u"FormAffine"_s);
     setWindowTitle(u"一次変換プラス平行移動"_s);
     setFont(DesignFont(FacePGothic, 15));
-    RepaintNow = [this] { ViewSaki->repaint(); };
+    S.RepaintNow = [this] { ViewSaki->repaint(); };
     CreateControls();
     CreateFormula();
     CreateMenu();
@@ -147,10 +147,10 @@ void TFormAffine::CreateControls()
     setCentralWidget(Client);
     TDocking* dock = TDocking::Create(Client, QSize(DesignedClientWidth, DesignedClientHeight));
 
-    ViewMoto = new TImageView(Client, ImageMoto);
+    ViewMoto = new TImageView(Client, S.ImageMoto);
     ViewMoto->setObjectName(u"ImageMoto"_s);
     dock->Add(ViewMoto, QRect(0, 0, 516, PlaneHeight), alLeft);
-    ViewSaki = new TImageView(Client, ImageSaki);
+    ViewSaki = new TImageView(Client, S.ImageSaki);
     ViewSaki->setObjectName(u"ImageSaki"_s);
     dock->Add(ViewSaki, QRect(516, 0, SakiWidth, PlaneHeight), alClient);
     PanelMain = MakePanel(Client, u"PanelMain"_s, QRect(0, PlaneHeight, DesignedClientWidth, 143), alBottom);

@@ -1,5 +1,5 @@
-// The main window. It owns the whole state of the running program as the
-// plain data of TAffineState (figure, geometry, stroke, composites, images)
+// The main window. It owns the whole state of the running program, the
+// plain data of a TAffineState (figure, geometry, stroke, composites, images),
 // and the controls that show it. Handlers are thin: they call into model/
 // and figure/ and show the results; each runs through the error handler.
 #pragma once
@@ -11,6 +11,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -24,7 +25,7 @@ class TFormInquire;
 class TImageView;
 class TPanel;
 
-class TFormAffine : public QMainWindow, public TAffineState {
+class TFormAffine : public QMainWindow {
 public:
     TFormAffine();
 
@@ -39,8 +40,8 @@ public:
     void PresentWork();
 
     // The work and its history. The window owns both.
-    TAffineState& State() { return *this; }
-    const TAffineState& State() const { return *this; }
+    TAffineState& State() { return S; }
+    const TAffineState& State() const { return S; }
     THistory History;
 
     // The handlers; Tag is the number the control passes.
@@ -162,6 +163,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Large (the figure alone holds 65536 points): on the heap, made first.
+    std::unique_ptr<TAffineState> Work = std::make_unique<TAffineState>();
+    TAffineState& S = *Work;
+
     void CreateControls();
     void CreateFormula();
     void CreateMenu();

@@ -5,6 +5,7 @@
 #include "figure/LessonFile.h"
 #include "figure/PenColors.h"
 #include "figure/PlaneRenderer.h"
+#include "figure/StartUpState.h"
 #include "forms/Docking.h"
 #include "forms/ErrorHandler.h"
 #include "forms/FormInquire.h"
@@ -45,7 +46,7 @@ bool TFormAffine::CommandsRefused() const
 
 void TFormAffine::Command(TInStroke InStroke, const std::function<void()>& handler)
 {
-    if (CommandsRefused() || (InStroke == TInStroke::Refused && Drawing))
+    if (CommandsRefused() || (InStroke == TInStroke::Refused && S.Drawing))
         return;
     // A modal loop ends after its window has gone: what it still dispatches
     // then must not start a command inside this one.
@@ -61,10 +62,10 @@ void TFormAffine::StrokeEvent(F&& handler)
     // Noted inside the guarded work, before an error's message box runs an
     // event loop in which the next stroke may already begin.
     Run([this, &handler] {
-        const bool drawing = Drawing;
-        const int before = PointCount;
+        const bool drawing = S.Drawing;
+        const int before = S.PointCount;
         const auto note = [&] {
-            if (!drawing && Drawing)
+            if (!drawing && S.Drawing)
                 StrokeFrom = before;
             NoteStrokeEnd();
         };
@@ -80,12 +81,12 @@ void TFormAffine::StrokeEvent(F&& handler)
 
 void TFormAffine::NoteStrokeEnd()
 {
-    if (Drawing || StrokeFrom < 0)
+    if (S.Drawing || StrokeFrom < 0)
         return;
     const int from = StrokeFrom;
     StrokeFrom = -1;
     // A press refused before it stored its pen-up began no stroke.
-    if (PointCount > from)
+    if (S.PointCount > from)
         History.Add(std::make_unique<TStrokeChange>(State(), from));
 }
 
@@ -136,8 +137,8 @@ void TFormAffine::ConnectCommands()
 
 void TFormAffine::EndStroke()
 {
-    if (Drawing)
-        StrokeEvent([this] { StrokeRelease(*this); });
+    if (S.Drawing)
+        StrokeEvent([this] { StrokeRelease(S); });
 }
 
 void TFormAffine::changeEvent(QEvent* event)
@@ -173,17 +174,9 @@ bool TFormAffine::eventFilter(QObject* watched, QEvent* event)
 
 void TFormAffine::FormCreate()
 {
-    // The left image gets half the window's designed width, and its surface is made at that size.
-    TDocking* dock = TDocking::Of(Client);
-    ImageMoto.Width = DesignedWidth / 2;
-    ImageMoto.Height = dock->Designed(ViewMoto).height();
-    dock->SetSize(ViewMoto, QSize(ImageMoto.Width, ImageMoto.Height));
-    ImageMoto.Canvas();
-    // The geometry comes from the right image as designed, before the window is laid out.
-    const QRect saki = dock->Designed(ViewSaki);
-    ImageSaki.Width = saki.width();
-    ImageSaki.Height = saki.height();
-    ComputeGeometry(ImageSaki.Width, ImageSaki.Height);
+    BuildStartUp(S);
+    // The left image's control takes the size of its surface: half the window's designed width.
+    TDocking::Of(Client)->SetSize(ViewMoto, QSize(S.ImageMoto.Width, S.ImageMoto.Height));
     // Hints are on from the start: the client area's tooltip covers every control.
     // A label breaks its lines at \n, not at a carriage return.
     LabelPDash->setText(u"x'\ny'"_s);
@@ -191,17 +184,10 @@ void TFormAffine::FormCreate()
     // Between the two strips, where the formula can be seen.
     CentreFormulaInk({Label1, LabelPDash, Label2, Label3, LabelP, Label4, Label5},
                      PanelHenkan1->geometry().bottom() + 1 - PanelShiki1->y(), PanelHenkan2->y() - 1 - PanelShiki1->y());
-    InitComposite(Composites[1], 1);
-    InitComposite(Composites[2], 2);
     PanelHenkan1->SetColor(Tint(PenColors[1][1]));
     PanelHenkan2->SetColor(Tint(PenColors[2][1]));
-    PointCount = 0;
-    Current = 1;
-    // Through 2 to 1, so both strips and the formula get a full update.
-    SelectComposite(2);
-    SelectComposite(1);
-    MenuMaroonClick(1, MenuLime);
-    ClearFigure(*this);
+    // Both strips, the formula, the checked colour and kind: as after opening a lesson.
+    PresentWork();
 }
 
 void TFormAffine::SetFormulaColor(std::uint32_t rgb)
@@ -242,38 +228,38 @@ void TFormAffine::ShowMatrix(const TTransMat& M)
         for (int j = 0; j < 3; ++j)
             ShowText(boxes[i][j], FixedText(M.A[i][j]));
     ShowStrip(M);
-    RedrawSaki(*this);
+    RedrawSaki(S);
 }
 
 void TFormAffine::SelectComposite(int n)
 {
-    if (n == Current)
+    if (n == S.Current)
         return;
-    const TTransMat& shown = InForce(Composites[n]); // n must name a composite before anything changes
+    const TTransMat& shown = InForce(S.Composites[n]); // n must name a composite before anything changes
     EditHenkan1->setEnabled(n == 1);
     EditHenkan2->setEnabled(n == 2);
-    Current = static_cast<std::uint8_t>(n);
+    S.Current = static_cast<std::uint8_t>(n);
     SetFormulaColor(Tint(PenColors[n][1]));
     ShowMatrix(shown);
 }
 
 void TFormAffine::PresentWork()
 {
-    EditHenkan1->setEnabled(Current == 1);
-    EditHenkan2->setEnabled(Current == 2);
-    SetFormulaColor(Tint(PenColors[Current][1]));
-    ShowStrip(InForce(Composites[OtherComposite(Current)]));
-    MenuMaroonClick(ColorIndex, ColorIndex == 2 ? MenuGreen : MenuLime);
-    MenuEnClick(FigureKind);
-    RedrawMoto(*this);
-    ShowMatrix(InForce(Composites[Current]));
+    EditHenkan1->setEnabled(S.Current == 1);
+    EditHenkan2->setEnabled(S.Current == 2);
+    SetFormulaColor(Tint(PenColors[S.Current][1]));
+    ShowStrip(InForce(S.Composites[OtherComposite(S.Current)]));
+    MenuMaroonClick(S.ColorIndex, S.ColorIndex == 2 ? MenuGreen : MenuLime);
+    MenuEnClick(S.FigureKind);
+    RedrawMoto(S);
+    ShowMatrix(InForce(S.Composites[S.Current]));
 }
 
 void TFormAffine::MenuEnlargeClick(int Tag)
 {
     Inquire->Mode = static_cast<std::uint8_t>(Tag);
-    TComposite& c = Composites[Current];
-    auto change = std::make_unique<TCompositeChange>(State(), Current);
+    TComposite& c = S.Composites[S.Current];
+    auto change = std::make_unique<TCompositeChange>(State(), S.Current);
     if (Tag == ModeBack) {
         if (BackOne(c)) {
             change->Changed(State());
@@ -292,8 +278,8 @@ void TFormAffine::MenuEnlargeClick(int Tag)
 
 void TFormAffine::MenuIdentityClick()
 {
-    TComposite& c = Composites[Current];
-    auto change = std::make_unique<TCompositeChange>(State(), Current);
+    TComposite& c = S.Composites[S.Current];
+    auto change = std::make_unique<TCompositeChange>(State(), S.Current);
     ResetComposite(c);
     change->Changed(State());
     if (change->Moved())
@@ -305,9 +291,9 @@ void TFormAffine::ButtonHenkan1Click(int Tag) { SelectComposite(Tag); }
 
 void TFormAffine::ButtonHyouji2Click(int Tag)
 {
-    if (ToggleShown(Composites[Tag]))
-        ReplayComposite(*this, Tag);
-    RedrawSaki(*this);
+    if (ToggleShown(S.Composites[Tag]))
+        ReplayComposite(S, Tag);
+    RedrawSaki(S);
 }
 
 void TFormAffine::MenuClearClick()
@@ -320,7 +306,7 @@ void TFormAffine::MenuClearClick()
         History.Add(std::move(change));
     };
     try {
-        ClearFigure(*this);
+        ClearFigure(S);
     } catch (...) {
         file();
         throw;
@@ -330,7 +316,7 @@ void TFormAffine::MenuClearClick()
 
 void TFormAffine::MenuEnClick(int Tag)
 {
-    FigureKind = static_cast<std::uint8_t>(Tag);
+    S.FigureKind = static_cast<std::uint8_t>(Tag);
     for (QAction* a : {MenuLine, MenuCurve, MenuEn})
         if (a->property("Tag").toInt() == Tag)
             a->setChecked(true);
@@ -339,19 +325,19 @@ void TFormAffine::MenuEnClick(int Tag)
 void TFormAffine::MenuMaroonClick(int Tag, QAction* Sender)
 {
     const std::uint32_t colour = PenColor(0, Tag);
-    ColorIndex = static_cast<std::int8_t>(Tag);
-    ImageMoto.Canvas().Pen.Color = colour;
+    S.ColorIndex = static_cast<std::int8_t>(Tag);
+    S.ImageMoto.Canvas().Pen.Color = colour;
     if (Sender)
         Sender->setChecked(true);
 }
 
 void TFormAffine::ButtonCloseClick() { close(); }
 
-void TFormAffine::ImageMotoMouseDown(int X, int Y) { StrokePress(*this, X, Y); }
+void TFormAffine::ImageMotoMouseDown(int X, int Y) { StrokePress(S, X, Y); }
 
-void TFormAffine::ImageMotoMouseMove(int X, int Y, bool Shift) { StrokeMove(*this, X, Y, Shift); }
+void TFormAffine::ImageMotoMouseMove(int X, int Y, bool Shift) { StrokeMove(S, X, Y, Shift); }
 
-void TFormAffine::ImageMotoMouseUp(int, int) { StrokeRelease(*this); }
+void TFormAffine::ImageMotoMouseUp(int, int) { StrokeRelease(S); }
 
 void TFormAffine::PresentChange(const TChange& Change)
 {
@@ -359,12 +345,12 @@ void TFormAffine::PresentChange(const TChange& Change)
     if (Change.Whole())
         PresentWork();
     else if (n == 0) {
-        RedrawMoto(*this);
-        RedrawSaki(*this);
-    } else if (n != Current)
+        RedrawMoto(S);
+        RedrawSaki(S);
+    } else if (n != S.Current)
         SelectComposite(n); // the user sees what changed
     else
-        ShowMatrix(InForce(Composites[n]));
+        ShowMatrix(InForce(S.Composites[n]));
 }
 
 void TFormAffine::UndoClick()

@@ -4,6 +4,7 @@
 #include "forms/ErrorHandler.h"
 #include "forms/Fonts.h"
 #include "forms/InquireModes.h"
+#include "forms/MessageBox.h"
 #include "forms/PromptPanel.h"
 #include "model/Composite.h"
 #include "util/NumberText.h"
@@ -12,7 +13,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -200,9 +200,7 @@ void TFormInquire::ButtonOkClick()
             *values[i] = ReadNumber(fields[i]->text().toStdString());
     } catch (const EConvertError&) {
         Refused = fields[i];
-        QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), QString::fromUtf8(TextEnterNumber),
-                        QMessageBox::Ok, this);
-        box.exec();
+        ShowMessageBox(QString::fromUtf8(TextEnterNumber), TMessageKind::Plain, this);
         return;
     } catch (...) {
         Refused = fields[i];

@@ -51,7 +51,7 @@ QString DefaultPicturePath()
 TPictureLayout PictureLayout(const TFormAffine& Form)
 {
     TPictureLayout L;
-    const int motoRight = Form.ViewMoto->mapTo(&Form, QPoint(0, 0)).x() + Form.ImageMoto.Canvas().Surface().width();
+    const int motoRight = Form.ViewMoto->mapTo(&Form, QPoint(0, 0)).x() + Form.State().ImageMoto.Canvas().Surface().width();
     L.Gap = std::max(0, Form.ViewSaki->mapTo(&Form, QPoint(0, 0)).x() - motoRight);
     L.Background = Form.palette().color(QPalette::Window).rgb() & 0xFFFFFF;
     L.CompositeNames[0] = Form.ButtonHenkan1->text();
@@ -65,7 +65,7 @@ void SavePictureClick(TFormAffine& Form)
         const QString path = AskSavePath(&Form, QString::fromUtf8(TextSaveCaption), DefaultPicturePath(),
                                          QString::fromUtf8(TextSaveFilter));
         if (!path.isEmpty())
-            SavePicture(Form, PictureLayout(Form), path);
+            SavePicture(Form.State(), PictureLayout(Form), path);
     });
 }
 
@@ -74,7 +74,7 @@ void CopyPictureClick(TFormAffine& Form)
     // At the size the screen shows: whole device pixels per pixel, as the view draws it.
     const int scale = std::max(1, int(std::floor(Form.devicePixelRatioF())));
     Form.Command(TFormAffine::TInStroke::Refused, [&Form, scale] {
-        QGuiApplication::clipboard()->setImage(ScaledPixels(PlanesImage(Form, PictureLayout(Form)), scale));
+        QGuiApplication::clipboard()->setImage(ScaledPixels(PlanesImage(Form.State(), PictureLayout(Form)), scale));
     });
 }
 

@@ -15,7 +15,7 @@ struct TWindowFixture {
     static affine::TFormAffine* Start(bool maximised = true)
     {
         affine::TFormAffine* f = affine::StartUp(*qApp);
-        f->FrameWait = [](int) {};
+        f->State().FrameWait = [](int) {};
         if (maximised)
             f->showMaximized();
         else

@@ -12,8 +12,8 @@
 #include "forms/InquireModes.h"
 #include "forms/Panel.h"
 #include "forms/PromptPanel.h"
-#include "forms/StartUp.h"
 #include "tests/forms/ModalAnswerer.h"
+#include "tests/forms/WindowFixture.h"
 
 #include <QAction>
 #include <QInputMethodEvent>
@@ -69,8 +69,8 @@ QStringList MessagesOf(const QList<TSeenModal>& seen)
     return out;
 }
 
-std::uint32_t Saki(int x, int y) { return FormAffine->ImageSaki.Canvas().Pixel(x, y); }
-std::uint32_t Moto(int x, int y) { return FormAffine->ImageMoto.Canvas().Pixel(x, y); }
+std::uint32_t Saki(int x, int y) { return FormAffine->State().ImageSaki.Canvas().Pixel(x, y); }
+std::uint32_t Moto(int x, int y) { return FormAffine->State().ImageMoto.Canvas().Pixel(x, y); }
 
 QStringList Boxes()
 {
@@ -124,22 +124,15 @@ private:
 
 void TestForms::init()
 {
-    StartUp(*qApp);
+    QVERIFY(TWindowFixture::Start());
     Frames = 0;
-    FormAffine->FrameWait = [this](int ms) {
+    FormAffine->State().FrameWait = [this](int ms) {
         QCOMPARE(ms, 200);
         ++Frames;
     };
-    FormAffine->showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(FormAffine));
 }
 
-void TestForms::cleanup()
-{
-    delete FormAffine;
-    FormAffine = nullptr;
-    FormInquire = nullptr;
-}
+void TestForms::cleanup() { TWindowFixture::Stop(); }
 
 void TestForms::startUpState()
 {
@@ -154,12 +147,12 @@ void TestForms::startUpState()
     QVERIFY(f.EditHenkan1->isEnabled());
     QVERIFY(!f.EditHenkan2->isEnabled());
     QCOMPARE(f.LabelPDash->text(), u"x'\ny'"_s);
-    QCOMPARE(f.Current, 1);
-    QCOMPARE(f.PointCount, 3);
-    QCOMPARE(f.OriginX, 134);
-    QCOMPARE(f.OriginY, 141);
-    QCOMPARE(f.ImageMoto.Canvas().Surface().size(), QSize(400, 283));
-    QCOMPARE(f.ImageSaki.Canvas().Surface().size(), QSize(268, 283));
+    QCOMPARE(f.State().Current, 1);
+    QCOMPARE(f.State().PointCount, 3);
+    QCOMPARE(f.State().OriginX, 134);
+    QCOMPARE(f.State().OriginY, 141);
+    QCOMPARE(f.State().ImageMoto.Canvas().Surface().size(), QSize(400, 283));
+    QCOMPARE(f.State().ImageSaki.Canvas().Surface().size(), QSize(268, 283));
     QVERIFY(f.MenuLime->isChecked());
     // Left: lime to the origin from (1, 0), green up to (0, 1); right: red and maroon on top of blue.
     QCOMPARE(Moto(164, 141), 0x00FF00u);
@@ -179,20 +172,20 @@ void TestForms::startUpState()
 
     // The tests and benchmarks that draw without a window start from the same state.
     const auto plain = StartUpState();
-    QCOMPARE(f.ImageMoto.Canvas().Surface(), plain->ImageMoto.Canvas().Surface());
-    QCOMPARE(f.ImageSaki.Canvas().Surface(), plain->ImageSaki.Canvas().Surface());
-    QCOMPARE(f.ImageMoto.Canvas().Pen.Color, plain->ImageMoto.Canvas().Pen.Color);
-    QCOMPARE(QPoint(f.OriginX, f.OriginY), QPoint(plain->OriginX, plain->OriginY));
-    QCOMPARE(QPoint(f.GridX, f.GridY), QPoint(plain->GridX, plain->GridY));
-    QCOMPARE(f.PointCount, plain->PointCount);
-    for (int i = 1; i <= f.PointCount; ++i) {
-        QCOMPARE(f.Points[i].Kind, plain->Points[i].Kind);
-        QCOMPARE(QPoint(f.Points[i].X, f.Points[i].Y), QPoint(plain->Points[i].X, plain->Points[i].Y));
+    QCOMPARE(f.State().ImageMoto.Canvas().Surface(), plain->ImageMoto.Canvas().Surface());
+    QCOMPARE(f.State().ImageSaki.Canvas().Surface(), plain->ImageSaki.Canvas().Surface());
+    QCOMPARE(f.State().ImageMoto.Canvas().Pen.Color, plain->ImageMoto.Canvas().Pen.Color);
+    QCOMPARE(QPoint(f.State().OriginX, f.State().OriginY), QPoint(plain->OriginX, plain->OriginY));
+    QCOMPARE(QPoint(f.State().GridX, f.State().GridY), QPoint(plain->GridX, plain->GridY));
+    QCOMPARE(f.State().PointCount, plain->PointCount);
+    for (int i = 1; i <= f.State().PointCount; ++i) {
+        QCOMPARE(f.State().Points[i].Kind, plain->Points[i].Kind);
+        QCOMPARE(QPoint(f.State().Points[i].X, f.State().Points[i].Y), QPoint(plain->Points[i].X, plain->Points[i].Y));
     }
-    QCOMPARE(f.ColorIndex, plain->ColorIndex);
-    QCOMPARE(f.Current, plain->Current);
+    QCOMPARE(f.State().ColorIndex, plain->ColorIndex);
+    QCOMPARE(f.State().Current, plain->Current);
     for (int n = 1; n <= 2; ++n)
-        QCOMPARE(InForce(f.Composites[n]).Expr, InForce(plain->Composites[n]).Expr);
+        QCOMPARE(InForce(f.State().Composites[n]).Expr, InForce(plain->Composites[n]).Expr);
 }
 
 void TestForms::controlTexts_data()
@@ -254,41 +247,41 @@ void TestForms::transformation()
     QFETCH(QString, expr);
     QFETCH(QStringList, boxes);
     auto* b = FormAffine->findChild<QPushButton*>(button);
-    const QImage before = FormAffine->ImageSaki.Canvas().Surface();
+    const QImage before = FormAffine->State().ImageSaki.Canvas().Surface();
     const auto seen = Answered([b] { b->click(); }, {Enter(values)});
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].Kind, u"FormInquire"_s);
-    QCOMPARE(FormAffine->Composites[1].Top, 1);
+    QCOMPARE(FormAffine->State().Composites[1].Top, 1);
     QCOMPARE(FormAffine->EditHenkan1->text(), expr);
     QCOMPARE(FormAffine->EditHenkan2->text(), u"I"_s);
     QCOMPARE(Boxes(), boxes);
-    QCOMPARE(FormAffine->Composites[2].Top, 0);
-    QVERIFY(FormAffine->ImageSaki.Canvas().Surface() != before);
+    QCOMPARE(FormAffine->State().Composites[2].Top, 0);
+    QVERIFY(FormAffine->State().ImageSaki.Canvas().Surface() != before);
     QCOMPARE(ErrorsShown(), 0);
 }
 
 void TestForms::cancelChangesNothing()
 {
-    const QImage before = FormAffine->ImageSaki.Canvas().Surface();
+    const QImage before = FormAffine->State().ImageSaki.Canvas().Surface();
     const QStringList boxes = Boxes();
     const auto seen = Answered([] { FormAffine->ButtonRotate->click(); }, {Cancel()});
     QCOMPARE(seen.size(), 1);
-    QCOMPARE(FormAffine->Composites[1].Top, 0);
+    QCOMPARE(FormAffine->State().Composites[1].Top, 0);
     QCOMPARE(Boxes(), boxes);
     QCOMPARE(FormAffine->EditHenkan1->text(), u"I"_s);
-    QCOMPARE(FormAffine->ImageSaki.Canvas().Surface(), before);
+    QCOMPARE(FormAffine->State().ImageSaki.Canvas().Surface(), before);
 
     // The close box is Cancel too.
     const auto closed = Answered([] { FormAffine->ButtonEnlarge->click(); },
                                  {[](QWidget* w) { w->close(); }});
     QCOMPARE(closed.size(), 1);
-    QCOMPARE(FormAffine->Composites[1].Top, 0);
+    QCOMPARE(FormAffine->State().Composites[1].Top, 0);
 }
 
 void TestForms::stepBack()
 {
     int repaints = 0;
-    FormAffine->RepaintNow = [&repaints] { ++repaints; };
+    FormAffine->State().RepaintNow = [&repaints] { ++repaints; };
     // At Top = 0: no dialog, nothing drawn.
     auto seen = Answered([] { FormAffine->ButtonBack->click(); });
     QCOMPARE(seen.size(), 0);
@@ -299,13 +292,13 @@ void TestForms::stepBack()
     Answered([] { FormAffine->ButtonEnlarge->click(); }, {Enter({u"2"_s})});
     QCOMPARE(FormAffine->EditHenkan1->text(), u"E(2)←R(30)←I"_s);
     FormAffine->Back1->trigger();
-    QCOMPARE(FormAffine->Composites[1].Top, 1);
+    QCOMPARE(FormAffine->State().Composites[1].Top, 1);
     QCOMPARE(FormAffine->EditHenkan1->text(), u"R(30)←I"_s);
     QCOMPARE(Boxes()[0], u" 0.866"_s);
 
     // Reset, then step back: nothing more happens.
     FormAffine->ButtonIdentity->click();
-    QCOMPARE(FormAffine->Composites[1].Top, 0);
+    QCOMPARE(FormAffine->State().Composites[1].Top, 0);
     QCOMPARE(FormAffine->EditHenkan1->text(), u"I"_s);
     repaints = 0;
     FormAffine->ButtonBack->click();
@@ -317,7 +310,7 @@ void TestForms::selectComposite()
     TFormAffine& f = *FormAffine;
     Answered([&f] { f.ButtonEnlarge->click(); }, {Enter({u"2"_s})});
     f.ButtonHenkan2->click();
-    QCOMPARE(f.Current, 2);
+    QCOMPARE(f.State().Current, 2);
     QCOMPARE(f.PanelShiki->Color(), 0x8888FFu);
     QCOMPARE(f.PanelMatrix->Color(), 0x8888FFu);
     QVERIFY(f.EditHenkan2->isEnabled());
@@ -331,11 +324,11 @@ void TestForms::selectComposite()
     // Transformations act on the current composite only.
     Answered([&f] { f.ButtonTranslate->click(); }, {Enter({u"1"_s, u"0"_s})});
     QCOMPARE(f.EditHenkan2->text(), u"T(1,0)←I"_s);
-    QCOMPARE(f.Composites[1].Top, 1);
+    QCOMPARE(f.State().Composites[1].Top, 1);
 
     // Selecting the current one again changes and draws nothing.
     int repaints = 0;
-    f.RepaintNow = [&repaints] { ++repaints; };
+    f.State().RepaintNow = [&repaints] { ++repaints; };
     f.ButtonHenkan2->click();
     QCOMPARE(repaints, 0);
     f.ButtonHenkan1->click();
@@ -347,10 +340,10 @@ void TestForms::hideBothComposites()
 {
     TFormAffine& f = *FormAffine;
     f.ButtonHouji1->click();
-    QVERIFY(!f.Composites[1].Shown);
+    QVERIFY(!f.State().Composites[1].Shown);
     QCOMPARE(Saki(164, 141), 0x0000FFu); // composite 2 alone
     f.ButtonHyouji2->click();
-    QVERIFY(!f.Composites[2].Shown);
+    QVERIFY(!f.State().Composites[2].Shown);
     QCOMPARE(Frames, 0);
     // Only frame, axes and ticks: the x axis is grey where the basis was.
     QCOMPARE(Saki(164, 141), Silver);
@@ -363,15 +356,15 @@ void TestForms::replayFrames()
     TFormAffine& f = *FormAffine;
     for (const QString& k : {u"2"_s, u"0.5"_s, u"3"_s})
         Answered([&f] { f.ButtonEnlarge->click(); }, {Enter({k})});
-    QCOMPARE(f.Composites[1].Top, 3);
+    QCOMPARE(f.State().Composites[1].Top, 3);
     f.ButtonHouji1->click(); // hide: no replay
     QCOMPARE(Frames, 0);
     int repaints = 0;
-    f.RepaintNow = [&repaints] { ++repaints; };
+    f.State().RepaintNow = [&repaints] { ++repaints; };
     f.ButtonHouji1->click(); // show: identity and three entries, then the normal redraw
     QCOMPARE(Frames, 4);
     QCOMPARE(repaints, 4 + 2);
-    QVERIFY(f.Composites[1].Shown);
+    QVERIFY(f.State().Composites[1].Shown);
     QCOMPARE(Saki(134 + 120, 141), 0xFF0000u); // the unit vector, three times as long
 }
 
@@ -379,20 +372,20 @@ void TestForms::colourAndKind()
 {
     TFormAffine& f = *FormAffine;
     f.MenuGreen->trigger();
-    QCOMPARE(f.ColorIndex, 2);
-    QCOMPARE(f.ImageMoto.Canvas().Pen.Color, 0x008000u);
+    QCOMPARE(f.State().ColorIndex, 2);
+    QCOMPARE(f.State().ImageMoto.Canvas().Pen.Color, 0x008000u);
     QVERIFY(f.MenuGreen->isChecked());
     QVERIFY(!f.MenuLime->isChecked());
     f.MenuLime->trigger();
-    QCOMPARE(f.ColorIndex, 1);
-    QCOMPARE(f.ImageMoto.Canvas().Pen.Color, 0x00FF00u);
+    QCOMPARE(f.State().ColorIndex, 1);
+    QCOMPARE(f.State().ImageMoto.Canvas().Pen.Color, 0x00FF00u);
 
     f.MenuEn->trigger();
-    QCOMPARE(f.FigureKind, 2);
+    QCOMPARE(f.State().FigureKind, 2);
     QVERIFY(f.MenuEn->isChecked());
     QVERIFY(!f.MenuLine->isChecked());
     f.MenuCurve->trigger();
-    QCOMPARE(f.FigureKind, 1);
+    QCOMPARE(f.State().FigureKind, 1);
     QVERIFY(f.MenuCurve->isChecked());
     QVERIFY(!f.MenuEn->isChecked());
 }
@@ -401,29 +394,29 @@ void TestForms::strokeThroughMouse()
 {
     TFormAffine& f = *FormAffine;
     TImageView* v = f.ViewMoto;
-    const QImage before = f.ImageSaki.Canvas().Surface();
+    const QImage before = f.State().ImageSaki.Canvas().Surface();
     QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, QPoint(134, 171));
     QTest::mouseMove(v, QPoint(164, 171));
     QTest::mouseMove(v, QPoint(194, 171));
-    QCOMPARE(f.ImageSaki.Canvas().Surface(), before); // the right plane waits for the end of the stroke
+    QCOMPARE(f.State().ImageSaki.Canvas().Surface(), before); // the right plane waits for the end of the stroke
     QCOMPARE(Moto(164, 171), 0x00FF00u);               // the rubber band
     QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, QPoint(194, 171));
-    QCOMPARE(f.PointCount, 5);
-    QCOMPARE(f.Points[4].Kind, PenUp);
-    QCOMPARE(f.Points[4].Y, -30);
-    QCOMPARE(f.Points[5].Kind, 1);
-    QCOMPARE(f.Points[5].X, 60);
+    QCOMPARE(f.State().PointCount, 5);
+    QCOMPARE(f.State().Points[4].Kind, PenUp);
+    QCOMPARE(f.State().Points[4].Y, -30);
+    QCOMPARE(f.State().Points[5].Kind, 1);
+    QCOMPARE(f.State().Points[5].X, 60);
     QCOMPARE(Saki(164, 171), 0xFF0000u);
-    QVERIFY(!f.Drawing);
+    QVERIFY(!f.State().Drawing);
 
     // A free curve dragged far beyond the image is clamped to its edge.
     f.MenuCurve->trigger();
     QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QTest::mouseMove(v, QPoint(-500, -500));
     QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, QPoint(-500, -500));
-    QCOMPARE(f.PointCount, 7);
-    QCOMPARE(f.Points[7].X, 0 - 134);
-    QCOMPARE(f.Points[7].Y, 141 - 0);
+    QCOMPARE(f.State().PointCount, 7);
+    QCOMPARE(f.State().Points[7].X, 0 - 134);
+    QCOMPARE(f.State().Points[7].Y, 141 - 0);
     QCOMPARE(ErrorsShown(), 0);
 }
 
@@ -450,21 +443,21 @@ void TestForms::clearKeepsComposites()
     QTest::mousePress(f.ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     QTest::mouseMove(f.ViewMoto, QPoint(80, 60));
     QTest::mouseRelease(f.ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(80, 60));
-    QCOMPARE(f.PointCount, 5);
+    QCOMPARE(f.State().PointCount, 5);
     f.ButtonClear->click();
-    QCOMPARE(f.PointCount, 3);
-    QCOMPARE(f.Composites[1].Top, 1);
+    QCOMPARE(f.State().PointCount, 3);
+    QCOMPARE(f.State().Composites[1].Top, 1);
     QCOMPARE(Moto(65, 55), 0xFFFFFFu);
     QCOMPARE(Saki(134 + 90, 141), 0xFF0000u); // the new basis through E(2)
 
     // Ctrl+C is the menu's shortcut for the same.
     QTest::mousePress(f.ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     QTest::mouseRelease(f.ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
-    QCOMPARE(f.PointCount, 5);
+    QCOMPARE(f.State().PointCount, 5);
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     QTest::keyClick(&f, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(f.PointCount, 3);
+    QCOMPARE(f.State().PointCount, 3);
 }
 
 void TestForms::dialogPerMode_data()
@@ -587,13 +580,13 @@ void TestForms::dialogErrors()
     const auto viaCommand = Answered([] { FormAffine->ButtonMatrix->click(); },
                                      {Enter({u"1"_s, u"2"_s, u"z"_s, u"4"_s}), Ok(), Cancel()});
     QCOMPARE(MessagesOf(viaCommand), QStringList{u"数値を入れてください"_s});
-    QCOMPARE(FormAffine->Composites[1].Top, 0);
+    QCOMPARE(FormAffine->State().Composites[1].Top, 0);
 
     // A hidden field holding letters does not block the mode that hides it.
     d.Edit2->setText(u"abc"_s);
     const auto hidden = Answered([] { FormAffine->ButtonEnlarge->click(); }, {Enter({u"2"_s})});
     QCOMPARE(MessagesOf(hidden), QStringList());
-    QCOMPARE(FormAffine->Composites[1].Top, 1);
+    QCOMPARE(FormAffine->State().Composites[1].Top, 1);
     QCOMPARE(d.Edit2->text(), u"abc"_s);
 }
 
@@ -618,17 +611,17 @@ void TestForms::refusedPushShowsRangeError()
 {
     TFormAffine& f = *FormAffine;
     for (int i = 0; i < 255; ++i)
-        PushTransform(f.Composites[1], ModeRotate, 1, 0, 0, 0);
-    const std::string expr = InForce(f.Composites[1]).Expr;
+        PushTransform(f.State().Composites[1], ModeRotate, 1, 0, 0, 0);
+    const std::string expr = InForce(f.State().Composites[1]).Expr;
     const int errors = ErrorsShown();
     const auto seen = Answered([&f] { f.ButtonRotate->click(); }, {Enter({u"1"_s}), Ok()});
     QCOMPARE(MessagesOf(seen), QStringList{u"範囲チェックエラー"_s});
     QCOMPARE(ErrorsShown(), errors + 1);
-    QCOMPARE(f.Composites[1].Top, 255);
-    QCOMPARE(InForce(f.Composites[1]).Expr, expr);
+    QCOMPARE(f.State().Composites[1].Top, 255);
+    QCOMPARE(InForce(f.State().Composites[1]).Expr, expr);
     // The program goes on.
     f.ButtonBack->click();
-    QCOMPARE(f.Composites[1].Top, 254);
+    QCOMPARE(f.State().Composites[1].Top, 254);
 }
 
 void TestForms::pointOutOfRangeShowsError()
@@ -636,7 +629,7 @@ void TestForms::pointOutOfRangeShowsError()
     TFormAffine& f = *FormAffine;
     const auto seen = Answered([&f] { f.ButtonEnlarge->click(); }, {Enter({u"1e9"_s}), Ok()});
     QCOMPARE(MessagesOf(seen), QStringList{u"範囲チェックエラー"_s});
-    QCOMPARE(f.Composites[1].Top, 1);
+    QCOMPARE(f.State().Composites[1].Top, 1);
     QCOMPARE(Boxes()[0], u"1000000000.000"_s);
     QCOMPARE(f.EditA11->cursorPosition(), 0); // too long for the box: its beginning shows
     QCOMPARE(f.EditHenkan1->text(), u"E(1000000000)←I"_s);
@@ -651,7 +644,7 @@ void TestForms::pointOutOfRangeShowsError()
     QCOMPARE(MessagesOf(huge), QStringList{u"不正な浮動小数点数演算命令"_s});
     const auto overflow = Answered([&f] { f.ButtonEnlarge->click(); }, {Enter({u"1e308"_s}), Ok()});
     QCOMPARE(MessagesOf(overflow), QStringList{u"浮動小数点数のオーバーフロー"_s});
-    QCOMPARE(f.Composites[1].Top, 1);
+    QCOMPARE(f.State().Composites[1].Top, 1);
     QCOMPARE(f.EditHenkan1->text(), u"E(1E308)←I"_s);
 }
 
@@ -712,8 +705,8 @@ void TestForms::windowLayout()
     QCOMPARE(f.EditHenkan1->width(), 262 + f.PanelHenkan1->width() - 488);
     QCOMPARE(f.PanelClose->geometry().right(), f.PanelMain->width() - 2);
     // The surfaces stay at their start-up sizes.
-    QCOMPARE(f.ImageSaki.Canvas().Surface().size(), QSize(268, 283));
-    QCOMPARE(f.ImageSaki.Width, f.ViewSaki->width());
+    QCOMPARE(f.State().ImageSaki.Canvas().Surface().size(), QSize(268, 283));
+    QCOMPARE(f.State().ImageSaki.Width, f.ViewSaki->width());
     // The window hint's short part covers the controls, not the menu.
     QCOMPARE(f.Client->toolTip(), u"左の座標平面に描いた図を変換して右の座標に描きます"_s);
     QCOMPARE(f.MenuHenkan->title(), u"　　変換　  &"_s);

@@ -10,8 +10,8 @@
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
-#include "forms/StartUp.h"
 #include "tests/forms/ModalAnswerer.h"
+#include "tests/forms/WindowFixture.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -34,9 +34,9 @@ struct TFigureSnapshot {
 
     static TFigureSnapshot Of(const TFormAffine& f)
     {
-        TFigureSnapshot s{f.ImageMoto.Canvas().Surface().copy(), f.ImageSaki.Canvas().Surface().copy(), {}};
-        for (int i = 1; i <= f.PointCount; ++i)
-            s.Points << std::tuple<int, int, int>(f.Points[i].Kind, f.Points[i].X, f.Points[i].Y);
+        TFigureSnapshot s{f.State().ImageMoto.Canvas().Surface().copy(), f.State().ImageSaki.Canvas().Surface().copy(), {}};
+        for (int i = 1; i <= f.State().PointCount; ++i)
+            s.Points << std::tuple<int, int, int>(f.State().Points[i].Kind, f.State().Points[i].X, f.State().Points[i].Y);
         return s;
     }
 };
@@ -72,22 +72,12 @@ private slots:
 
 void TestInterleave::init()
 {
-    StartUp(*qApp);
-    FormAffine->FrameWait = [](int) {};
-    FormAffine->showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(FormAffine));
-    FormAffine->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(FormAffine));
+    QVERIFY(TWindowFixture::Start());
     // A command run while its own dialog is open would make Qt say this.
     QTest::failOnWarning(QRegularExpression(u"Recursive call"_s));
 }
 
-void TestInterleave::cleanup()
-{
-    delete FormAffine;
-    FormAffine = nullptr;
-    FormInquire = nullptr;
-}
+void TestInterleave::cleanup() { TWindowFixture::Stop(); }
 
 void TestInterleave::strokeEndsBeforeInterruption_data()
 {
@@ -123,7 +113,7 @@ void TestInterleave::strokeEndsBeforeInterruption()
     f.ButtonClear->click();
 
     stroke();
-    QVERIFY(f.Drawing);
+    QVERIFY(f.State().Drawing);
     QWidget other;
     if (cause == u"command") {
         f.ButtonBack->click(); // at the identity: does nothing itself
@@ -142,8 +132,8 @@ void TestInterleave::strokeEndsBeforeInterruption()
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(v, &move);
     }
-    QVERIFY(!f.Drawing);
-    QCOMPARE(f.ImageMoto.Canvas().Pen.Mode, pmCopy);
+    QVERIFY(!f.State().Drawing);
+    QCOMPARE(f.State().ImageMoto.Canvas().Pen.Mode, pmCopy);
     const TFigureSnapshot ended = TFigureSnapshot::Of(f);
     QCOMPARE(ended.Points, released.Points);
     QCOMPARE(ended.Moto, released.Moto);
@@ -152,7 +142,7 @@ void TestInterleave::strokeEndsBeforeInterruption()
     QTest::mouseMove(v, QPoint(200, 200));
     QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
     QCOMPARE(TFigureSnapshot::Of(f).Moto, released.Moto);
-    QCOMPARE(f.PointCount, released.Points.size());
+    QCOMPARE(f.State().PointCount, released.Points.size());
 }
 
 void TestInterleave::secondCommandIsRefused_data()
@@ -179,7 +169,7 @@ void TestInterleave::secondCommandIsRefused()
     QTest::mousePress(f.ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     QTest::mouseMove(f.ViewMoto, QPoint(80, 60));
     QTest::mouseRelease(f.ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(80, 60));
-    QCOMPARE(f.PointCount, 5);
+    QCOMPARE(f.State().PointCount, 5);
     auto* secondButton = f.findChild<QPushButton*>(second);
     QVERIFY(secondButton);
 
@@ -236,18 +226,18 @@ void TestInterleave::secondCommandIsRefused()
     QVERIFY2(secondCame, "the second button never clicked");
     QCOMPARE(secondClicked.count(), 1);
     QCOMPARE(seen.size(), 1);
-    QCOMPARE(f.PointCount, 5);
-    QCOMPARE(f.Current, 1);
-    QVERIFY(f.Composites[2].Shown);
+    QCOMPARE(f.State().PointCount, 5);
+    QCOMPARE(f.State().Current, 1);
+    QVERIFY(f.State().Composites[2].Shown);
     if (opener != u"message box") {
         QCOMPARE(modeShown, 1);
         QVERIFY(memoShown);
         QCOMPARE(FormInquire->Mode, 1);
-        QCOMPARE(f.Composites[1].Top, 1);
+        QCOMPARE(f.State().Composites[1].Top, 1);
         QCOMPARE(f.EditHenkan1->text(), u"E(2)←I"_s);
         QCOMPARE(f.EditA11->text(), u" 2.000"_s);
     } else {
-        QCOMPARE(f.Composites[1].Top, 0);
+        QCOMPARE(f.State().Composites[1].Top, 0);
     }
 }
 
@@ -270,11 +260,11 @@ void TestInterleave::ctrlCClearsInEveryBox()
     QTest::mousePress(f.ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     QTest::mouseMove(f.ViewMoto, QPoint(80, 60));
     QTest::mouseRelease(f.ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(80, 60));
-    QCOMPARE(f.PointCount, 5);
+    QCOMPARE(f.State().PointCount, 5);
     edit->setFocus();
     QTRY_VERIFY(edit->hasFocus());
     QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(f.PointCount, 3);
+    QCOMPARE(f.State().PointCount, 3);
 }
 
 void TestInterleave::errorInDispatchIsShown()
@@ -290,7 +280,7 @@ void TestInterleave::errorInDispatchIsShown()
     QCOMPARE(seen[0].Text, u"メモリが足りません"_s);
     // And the program goes on.
     FormAffine->ButtonClear->click();
-    QCOMPARE(FormAffine->PointCount, 3);
+    QCOMPARE(FormAffine->State().PointCount, 3);
 }
 
 int main(int argc, char** argv)

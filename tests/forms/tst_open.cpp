@@ -66,8 +66,8 @@ struct TShown {
     static TShown Now()
     {
         TFormAffine& f = F();
-        TShown s{TWorkSnapshot::Of(f.State()), f.ImageMoto.Canvas().Surface().copy(),
-                 f.ImageSaki.Canvas().Surface().copy(), {}};
+        TShown s{TWorkSnapshot::Of(f.State()), f.State().ImageMoto.Canvas().Surface().copy(),
+                 f.State().ImageSaki.Canvas().Surface().copy(), {}};
         for (QLineEdit* e : {f.EditA11, f.EditA12, f.EditA13, f.EditA21, f.EditA22, f.EditA23, f.EditHenkan1,
                              f.EditHenkan2})
             s.Texts << e->text();
@@ -112,7 +112,7 @@ void BuildLesson()
     for (int i = 0; i < 30; ++i)
         QTest::mouseMove(f.ViewMoto, QPoint(50 + 5 * i, 50 + (i * i) % 90));
     QTest::mouseRelease(f.ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(200, 100));
-    f.FrameWait = [](int) {};
+    f.State().FrameWait = [](int) {};
     f.ButtonHouji1->click();
 }
 
@@ -264,10 +264,10 @@ void TestOpen::droppedFile()
     QTest::mousePress(F().ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     drop();
     QTest::qWait(0);
-    QCOMPARE(F().Composites[1].Top, 0);
+    QCOMPARE(F().State().Composites[1].Top, 0);
     QTest::mouseRelease(F().ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     drop();
-    QTRY_COMPARE(F().Composites[1].Top, 1);
+    QTRY_COMPARE(F().State().Composites[1].Top, 1);
     QCOMPARE(TWorkSnapshot::Of(F().State()).Diff(TWorkSnapshot::Of(*lesson)), QString());
     QCOMPARE(F().EditHenkan1->text(), u"R(90)←I"_s);
 }
@@ -281,7 +281,7 @@ void TestOpen::refused()
     Key(Qt::Key_O, Qt::ControlModifier);
     Key(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(Asked, 0);
-    QVERIFY(F().Drawing);
+    QVERIFY(F().State().Drawing);
     QTest::mouseRelease(F().ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     // With the dialog open: the actions refused, whatever triggers them.
     QAction* open = F().findChild<QAction*>(u"ActionOpenLesson"_s);

@@ -7,8 +7,8 @@
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
 #include "forms/PictureCommands.h"
-#include "forms/StartUp.h"
 #include "tests/forms/ModalAnswerer.h"
+#include "tests/forms/WindowFixture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -49,12 +49,12 @@ struct TSnapshot {
 
 TSnapshot Snapshot(const TFormAffine& f)
 {
-    return {f.PointCount,
-            {f.Composites[1].Top, f.Composites[2].Top},
-            {f.Composites[1].Shown, f.Composites[2].Shown},
-            f.Current,
-            f.ImageMoto.Canvas().Surface().copy(),
-            f.ImageSaki.Canvas().Surface().copy()};
+    return {f.State().PointCount,
+            {f.State().Composites[1].Top, f.State().Composites[2].Top},
+            {f.State().Composites[1].Shown, f.State().Composites[2].Shown},
+            f.State().Current,
+            f.State().ImageMoto.Canvas().Surface().copy(),
+            f.State().ImageSaki.Canvas().Surface().copy()};
 }
 
 void PressSave(TFormAffine& f) { QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier); }
@@ -97,12 +97,8 @@ void TestPictureCommands::initTestCase() { RealAskSavePath = AskSavePath; }
 
 void TestPictureCommands::init()
 {
-    Form = StartUp(*qApp);
-    Form->FrameWait = [](int) {};
-    Form->showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(Form));
-    Form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form));
+    Form = TWindowFixture::Start();
+    QVERIFY(Form);
     Asked = {};
     Answer.clear();
     AskSavePath = [this](QWidget*, const QString& caption, const QString& file, const QString& filter) {
@@ -113,20 +109,19 @@ void TestPictureCommands::init()
         return Answer;
     };
     // A composite that changes the picture, and a line on the left plane.
-    PushTransform(Form->Composites[1], ModeEnlarge, 2, 0, 0, 0);
-    Form->ShowMatrix(InForce(Form->Composites[1]));
+    PushTransform(Form->State().Composites[1], ModeEnlarge, 2, 0, 0, 0);
+    Form->ShowMatrix(InForce(Form->State().Composites[1]));
     QTest::mousePress(Form->ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(134, 171));
     QTest::mouseMove(Form->ViewMoto, QPoint(194, 171));
     QTest::mouseRelease(Form->ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(194, 171));
-    QCOMPARE(Form->PointCount, 5);
+    QCOMPARE(Form->State().PointCount, 5);
 }
 
 void TestPictureCommands::cleanup()
 {
     AskSavePath = RealAskSavePath;
-    delete Form;
-    FormAffine = Form = nullptr;
-    FormInquire = nullptr;
+    TWindowFixture::Stop();
+    Form = nullptr;
 }
 
 void TestPictureCommands::saveAsked()
@@ -238,7 +233,7 @@ void TestPictureCommands::refused()
 
     if (duringStroke) {
         QTest::mousePress(f.ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
-        QVERIFY(f.Drawing);
+        QVERIFY(f.State().Drawing);
         save ? PressSave(f) : PressCopy(f);
         QTest::mouseRelease(f.ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     } else {
@@ -293,9 +288,9 @@ void TestPictureCommands::commandAsTheFileDialogEnds()
     QCOMPARE(Asked.Times, 1);
     QCOMPARE(ErrorsShown(), errors);
     QVERIFY(Snapshot(f) == before);
-    QCOMPARE(f.Composites[1].Top, 1);
-    QVERIFY(f.Composites[1].Shown);
-    QCOMPARE(f.Current, 1);
+    QCOMPARE(f.State().Composites[1].Top, 1);
+    QVERIFY(f.State().Composites[1].Shown);
+    QCOMPARE(f.State().Current, 1);
     QVERIFY(!FormInquire->isVisible());
     const QImage png(Answer);
     QCOMPARE(png.size(), QSize(2 * SakiLeft(f) + 2 * 268, 2 * 283));

@@ -8,7 +8,7 @@
 #include "forms/FormInquire.h"
 #include "forms/FormulaLabel.h"
 #include "forms/Panel.h"
-#include "forms/StartUp.h"
+#include "tests/forms/WindowFixture.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -112,18 +112,11 @@ void TestPresentation::initTestCase() { Usual = QApplication::font(); }
 
 void TestPresentation::init()
 {
-    StartUp(*qApp);
     // At its designed size, which at scale 2 is larger than the offscreen screen.
-    FormAffine->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FormAffine));
+    QVERIFY(TWindowFixture::Start(false));
 }
 
-void TestPresentation::cleanup()
-{
-    delete FormAffine;
-    FormAffine = nullptr;
-    FormInquire = nullptr;
-}
+void TestPresentation::cleanup() { TWindowFixture::Stop(); }
 
 void TestPresentation::designedFonts_data()
 {

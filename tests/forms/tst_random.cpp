@@ -13,9 +13,9 @@
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
-#include "forms/StartUp.h"
 #include "tests/figure/WorkSnapshot.h"
 #include "tests/forms/ModalAnswerer.h"
+#include "tests/forms/WindowFixture.h"
 #include "util/NumberText.h"
 
 #include <QAction>
@@ -76,12 +76,12 @@ public:
     {
         TModalAnswerer answerer({}, 0);
         answerer.Fallback = [this](QWidget* w) { answer(w); };
-        int lastCount = FormAffine->PointCount;
+        int lastCount = FormAffine->State().PointCount;
         for (int e = 0; e < events; ++e) {
             Broken.clear();
             AnyCount = false;
             // A stroke is one change from its press on, which may have come some events ago.
-            if (!FormAffine->Drawing)
+            if (!FormAffine->State().Drawing)
                 Quiet = TWorkSnapshot::Of(FormAffine->State(), false);
             const TWorkSnapshot before = Quiet;
             const std::uint64_t added = FormAffine->History.Added();
@@ -89,7 +89,7 @@ public:
             if (!Broken.isEmpty())
                 return u"event %1 (%2): %3"_s.arg(e).arg(Last, Broken);
             const std::uint64_t made = FormAffine->History.Added() - added;
-            if (made > 0 && made <= 3 && !Held && !FormAffine->Drawing && chance(0.3)) {
+            if (made > 0 && made <= 3 && !Held && !FormAffine->State().Drawing && chance(0.3)) {
                 const QString broken = undoAndRedo(int(made), before);
                 if (!broken.isEmpty())
                     return u"event %1 (%2): %3"_s.arg(e).arg(Last, broken);
@@ -101,7 +101,7 @@ public:
             const QString broken = invariants(lastCount, cleared);
             if (!broken.isEmpty())
                 return u"event %1 (%2): %3"_s.arg(e).arg(Last, broken);
-            lastCount = FormAffine->PointCount;
+            lastCount = FormAffine->State().PointCount;
         }
         return {};
     }
@@ -236,7 +236,7 @@ private:
                               f.MenuLime, f.MenuGreen};
         if (kind >= 88) {
             // Points never drop: a clear among these is told by the count.
-            const int before = f.PointCount;
+            const int before = f.State().PointCount;
             const int m = uniform(0, 2);
             if (m == 0) {
                 Last = u"a command while the button is held"_s;
@@ -269,7 +269,7 @@ private:
                 if (ReleaseInModal) // no dialog came up
                     release(inside());
             }
-            return f.PointCount < before;
+            return f.State().PointCount < before;
         }
         if (kind < 40) {
             const int m = uniform(0, 2);
@@ -335,14 +335,14 @@ private:
     QString invariants(int lastCount, bool cleared) const
     {
         const TFormAffine& f = *FormAffine;
-        if (!Held && f.Drawing)
+        if (!Held && f.State().Drawing)
             return u"a stroke is still open with no button held"_s;
-        if (!Held && f.ImageMoto.Canvas().Pen.Mode != pmCopy)
+        if (!Held && f.State().ImageMoto.Canvas().Pen.Mode != pmCopy)
             return u"the left pen inverts with no button held"_s;
         if (!RecursionWarnings.isEmpty())
             return RecursionWarnings.first();
         for (int n = 1; n <= 2; ++n) {
-            const TComposite& c = f.Composites[n];
+            const TComposite& c = f.State().Composites[n];
             for (int b = 0; b <= c.Top; ++b) {
                 if (c.Stack[b].Slot != n)
                     return u"composite %1 entry %2 has slot %3"_s.arg(n).arg(b).arg(c.Stack[b].Slot);
@@ -360,14 +360,14 @@ private:
         }
         const QString shown = QStringList{f.EditA11->text(), f.EditA12->text(), f.EditA13->text(),
                                           f.EditA21->text(), f.EditA22->text(), f.EditA23->text()}.join(u'|');
-        if (shown != boxesOf(InForce(f.Composites[f.Current])))
+        if (shown != boxesOf(InForce(f.State().Composites[f.State().Current])))
             return u"the formula shows %1"_s.arg(shown);
-        if (f.PointCount > MaxPoints)
-            return u"%1 points"_s.arg(f.PointCount);
-        if (!AnyCount && (cleared ? f.PointCount != 3 : f.PointCount < lastCount))
-            return u"the figure went from %1 to %2 points"_s.arg(lastCount).arg(f.PointCount);
-        if (f.Current != 1 && f.Current != 2)
-            return u"current composite %1"_s.arg(f.Current);
+        if (f.State().PointCount > MaxPoints)
+            return u"%1 points"_s.arg(f.State().PointCount);
+        if (!AnyCount && (cleared ? f.State().PointCount != 3 : f.State().PointCount < lastCount))
+            return u"the figure went from %1 to %2 points"_s.arg(lastCount).arg(f.State().PointCount);
+        if (f.State().Current != 1 && f.State().Current != 2)
+            return u"current composite %1"_s.arg(f.State().Current);
         return {};
     }
 
@@ -396,11 +396,8 @@ void TestRandom::sequences()
     const quint64 seed = static_cast<quint64>(envInt("AFFINEP_SEED", 20261215));
     QStringList failures;
     for (int i = 0; i < sequences; ++i) {
-        StartUp(*qApp);
-        FormAffine->FrameWait = [](int) {};
-        FormAffine->show();
-        FormAffine->activateWindow();
-        (void)QTest::qWaitForWindowActive(FormAffine);
+        if (!TWindowFixture::Start(false))
+            return;
         RecursionWarnings.clear();
         TSequence s(seed + i);
         const QString failure = s.Run(events);
@@ -408,9 +405,7 @@ void TestRandom::sequences()
             failures << u"seed %1: %2"_s.arg(seed + i).arg(failure);
             std::fprintf(stderr, "FAILED %s\n", qPrintable(failures.last()));
         }
-        delete FormAffine;
-        FormAffine = nullptr;
-        FormInquire = nullptr;
+        TWindowFixture::Stop();
         if ((i + 1) % 100 == 0 && i + 1 < sequences)
             std::fprintf(stderr, "%d sequences done, %lld failed\n", i + 1, static_cast<long long>(failures.size()));
     }

@@ -70,11 +70,11 @@ void Push(QPushButton* button, QStringList values) { Answered([button] { button-
 QImage MotoDrawnFromFigure()
 {
     auto plain = StartUpState();
-    plain->ImageMoto.Width = F().ImageMoto.Width; // the frame is drawn at the control's size
-    plain->ImageMoto.Height = F().ImageMoto.Height;
-    std::copy(F().Points + 1, F().Points + 1 + F().PointCount, plain->Points + 1);
-    plain->PointCount = F().PointCount;
-    plain->ColorIndex = F().ColorIndex;
+    plain->ImageMoto.Width = F().State().ImageMoto.Width; // the frame is drawn at the control's size
+    plain->ImageMoto.Height = F().State().ImageMoto.Height;
+    std::copy(F().State().Points + 1, F().State().Points + 1 + F().State().PointCount, plain->Points + 1);
+    plain->PointCount = F().State().PointCount;
+    plain->ColorIndex = F().State().ColorIndex;
     RedrawMoto(*plain);
     return plain->ImageMoto.Canvas().Surface();
 }
@@ -126,7 +126,7 @@ void TestUndo::eachChange()
     if (change == u"push on composite 2"_s)
         f.ButtonHenkan2->click(); // a choice of the view, before the change
     const TWorkSnapshot before = Work();
-    const QImage sakiBefore = f.ImageSaki.Canvas().Surface().copy();
+    const QImage sakiBefore = f.State().ImageSaki.Canvas().Surface().copy();
 
     if (change == u"line"_s) {
         Stroke({20, 30}, {200, 120});
@@ -153,14 +153,14 @@ void TestUndo::eachChange()
     }
     const TWorkSnapshot after = Work();
     QVERIFY(!after.Diff(before).isEmpty());
-    const QImage sakiAfter = f.ImageSaki.Canvas().Surface().copy();
+    const QImage sakiAfter = f.State().ImageSaki.Canvas().Surface().copy();
 
     Undo();
     QCOMPARE(Work().Diff(before), QString());
-    QCOMPARE(f.ImageSaki.Canvas().Surface(), sakiBefore);
+    QCOMPARE(f.State().ImageSaki.Canvas().Surface(), sakiBefore);
     Redo();
     QCOMPARE(Work().Diff(after), QString());
-    QCOMPARE(f.ImageSaki.Canvas().Surface(), sakiAfter);
+    QCOMPARE(f.State().ImageSaki.Canvas().Surface(), sakiAfter);
     Undo();
     RedoY();
     QCOMPARE(Work().Diff(after), QString());
@@ -168,10 +168,10 @@ void TestUndo::eachChange()
     QCOMPARE(Work().Diff(before), QString());
     // After a change of the figure the left plane is drawn again: what the stored figure draws.
     if (after.Top[0] == before.Top[0] && after.Top[1] == before.Top[1])
-        QCOMPARE(f.ImageMoto.Canvas().Surface(), MotoDrawnFromFigure());
+        QCOMPARE(f.State().ImageMoto.Canvas().Surface(), MotoDrawnFromFigure());
     // The read-outs follow: the formula and both strips show what is in force.
-    QCOMPARE(f.EditHenkan1->text(), QString::fromStdString(InForce(f.Composites[1]).Expr));
-    QCOMPARE(f.EditHenkan2->text(), QString::fromStdString(InForce(f.Composites[2]).Expr));
+    QCOMPARE(f.EditHenkan1->text(), QString::fromStdString(InForce(f.State().Composites[1]).Expr));
+    QCOMPARE(f.EditHenkan2->text(), QString::fromStdString(InForce(f.State().Composites[2]).Expr));
     QCOMPARE(ErrorsShown(), Errors);
 }
 
@@ -193,21 +193,21 @@ void TestUndo::chain()
     QCOMPARE(Work().Diff(states[1]), QString());
     RedoY();
     QCOMPARE(Work().Diff(states[2]), QString());
-    QCOMPARE(f.PointCount, 3);
-    QCOMPARE(f.ImageMoto.Canvas().Surface(), MotoDrawnFromFigure());
+    QCOMPARE(f.State().PointCount, 3);
+    QCOMPARE(f.State().ImageMoto.Canvas().Surface(), MotoDrawnFromFigure());
 }
 
 void TestUndo::emptyHistory()
 {
     TFormAffine& f = F();
     const TWorkSnapshot before = Work();
-    const QImage moto = f.ImageMoto.Canvas().Surface().copy(), saki = f.ImageSaki.Canvas().Surface().copy();
+    const QImage moto = f.State().ImageMoto.Canvas().Surface().copy(), saki = f.State().ImageSaki.Canvas().Surface().copy();
     Undo();
     Redo();
     RedoY();
     QCOMPARE(Work().Diff(before), QString());
-    QCOMPARE(f.ImageMoto.Canvas().Surface(), moto);
-    QCOMPARE(f.ImageSaki.Canvas().Surface(), saki);
+    QCOMPARE(f.State().ImageMoto.Canvas().Surface(), moto);
+    QCOMPARE(f.State().ImageSaki.Canvas().Surface(), saki);
     // A reset at the identity and a step back there change nothing and are not kept.
     f.ButtonIdentity->click();
     f.ButtonBack->click();
@@ -226,7 +226,7 @@ void TestUndo::newChangeDropsRedo()
     QVERIFY(!f.History.CanRedo());
     Redo();
     QCOMPARE(Work().Diff(after), QString());
-    QCOMPARE(f.Composites[1].Top, 0);
+    QCOMPARE(f.State().Composites[1].Top, 0);
 }
 
 void TestUndo::undoShowsTheOtherComposite()
@@ -236,10 +236,10 @@ void TestUndo::undoShowsTheOtherComposite()
     f.ButtonHenkan2->click();
     Push(f.ButtonRotate, {u"45"_s});
     f.ButtonHenkan1->click();
-    QCOMPARE(f.Current, 1);
+    QCOMPARE(f.State().Current, 1);
     Undo();
-    QCOMPARE(f.Current, 2);
-    QCOMPARE(f.Composites[2].Top, 0);
+    QCOMPARE(f.State().Current, 2);
+    QCOMPARE(f.State().Composites[2].Top, 0);
     QCOMPARE(f.EditHenkan2->text(), u"I"_s);
     QVERIFY(f.EditHenkan2->isEnabled());
     QVERIFY(!f.EditHenkan1->isEnabled());
@@ -258,10 +258,10 @@ void TestUndo::refused()
     QTest::mouseMove(f.ViewMoto, QPoint(80, 80));
     const TWorkSnapshot during = Work();
     Undo();
-    QVERIFY(f.Drawing);
+    QVERIFY(f.State().Drawing);
     QCOMPARE(Work().Diff(during), QString());
     QTest::mouseRelease(f.ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(80, 80));
-    QCOMPARE(f.Composites[1].Top, 1);
+    QCOMPARE(f.State().Composites[1].Top, 1);
 
     // With a dialog open: the actions are refused, whatever triggers them.
     const TWorkSnapshot before = Work();
@@ -289,18 +289,18 @@ void TestUndo::errorDuringRedo()
     const int errors = ErrorsShown();
     const auto seen = Answered([&f] { f.ButtonEnlarge->click(); }, {Enter({u"1e10"_s})});
     QCOMPARE(ErrorsShown(), errors + 1);
-    QCOMPARE(f.Composites[1].Top, 1);
+    QCOMPARE(f.State().Composites[1].Top, 1);
     Undo();
-    QCOMPARE(f.Composites[1].Top, 0);
+    QCOMPARE(f.State().Composites[1].Top, 0);
     QCOMPARE(ErrorsShown(), errors + 1);
     const auto again = Answered([] { Redo(); });
     QCOMPARE(ErrorsShown(), errors + 2);
     QCOMPARE(again.size(), 1);
     QCOMPARE(again[0].Text, u"範囲チェックエラー"_s);
-    QCOMPARE(f.Composites[1].Top, 1);
+    QCOMPARE(f.State().Composites[1].Top, 1);
     QCOMPARE(f.EditHenkan1->text(), u"E(10000000000)←I"_s);
     Undo();
-    QCOMPARE(f.Composites[1].Top, 0);
+    QCOMPARE(f.State().Composites[1].Top, 0);
     QCOMPARE(f.EditHenkan1->text(), u"I"_s);
 }
 
@@ -341,8 +341,8 @@ void TestUndo::lessonOpenedIsOneChange()
     Undo();
     Undo();
     Undo();
-    QCOMPARE(f.PointCount, 3);
-    QCOMPARE(f.Composites[1].Top, 0);
+    QCOMPARE(f.State().PointCount, 3);
+    QCOMPARE(f.State().Composites[1].Top, 0);
     QVERIFY(!f.History.CanUndo());
 }
 
