@@ -1,6 +1,6 @@
 // Everything the main window owns, as plain data: plane geometry, figure and
 // drawing settings, the stroke in progress, both composites, and the two
-// images. The window inherits it; tests build it without a window. It is
+// images. The window holds one; tests build one without a window. It is
 // large (the figure store alone holds 65536 points): allocate it on the heap.
 #pragma once
 

@@ -108,13 +108,18 @@ QImage ScaledPixels(const QImage& Image, int Factor)
         out.setColorTable(source.colorTable());
     const auto scale = [&](auto pixel) {
         using T = decltype(pixel);
-        for (int y = 0; y < source.height(); ++y) {
+        // The sizes read once: a full picture at twice its size is a million pixels.
+        const int width = source.width(), height = source.height();
+        const std::size_t row = std::size_t(out.width()) * sizeof(T);
+        for (int y = 0; y < height; ++y) {
             const T* from = reinterpret_cast<const T*>(source.constScanLine(y));
-            T* first = reinterpret_cast<T*>(out.scanLine(f * y));
-            for (int x = 0; x < source.width(); ++x)
-                std::fill(first + f * x, first + f * (x + 1), from[x]);
+            T* to = reinterpret_cast<T*>(out.scanLine(f * y));
+            for (int x = 0; x < width; ++x)
+                for (int k = 0; k < f; ++k)
+                    *to++ = from[x];
+            const uchar* first = out.constScanLine(f * y);
             for (int k = 1; k < f; ++k)
-                std::memcpy(out.scanLine(f * y + k), first, std::size_t(out.width()) * sizeof(T));
+                std::memcpy(out.scanLine(f * y + k), first, row);
         }
     };
     if (indexed)

@@ -4,11 +4,19 @@
 #include <QHash>
 #include <QImageWriter>
 
+#include <future>
+
 #include <zlib.h>
 
 namespace affine {
 
 namespace {
+
+// Qt's writer takes zlib's level from the quality as (100 - quality) * 9 / 91:
+// 89 is level 1, the fastest that still compresses. A picture of the planes
+// (large flat areas) comes out about 7% larger than at the default level, in
+// a third of the time.
+constexpr int PixelQuality = 89;
 
 void AppendBigEndian(QByteArray& out, quint32 v)
 {
@@ -153,15 +161,22 @@ QImage InPalette(const QImage& Image)
 
 QByteArray PngBytes(const QImage& Image, const QByteArray& Key, const QByteArray& Text)
 {
+    // The text is compressed on a second thread while Qt encodes the pixels:
+    // for a full lesson the two take about as long.
+    std::future<QByteArray> text;
+    if (!Text.isEmpty())
+        text = std::async(std::launch::async, [&Text] { return Deflated(Text); });
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(Image))
+    writer.setQuality(PixelQuality);
+    const bool written = writer.write(Image);
+    const QByteArray deflated = text.valid() ? text.get() : QByteArray();
+    if (!written)
         return {};
     if (Text.isEmpty())
         return png;
-    const QByteArray deflated = Deflated(Text);
     if (deflated.isEmpty())
         return {};
     // Right after the header, before the pixels, where every reader looks.
@@ -172,7 +187,11 @@ QByteArray PngBytes(const QImage& Image, const QByteArray& Key, const QByteArray
     data.append('\0');
     data.append('\0'); // compression method 0: zlib
     data.append(deflated);
-    return png.insert(AfterHeader, Chunk("zTXt", data));
+    const QByteArray chunk = Chunk("zTXt", data);
+    QByteArray out;
+    out.reserve(png.size() + chunk.size());
+    out.append(png.first(AfterHeader)).append(chunk).append(QByteArrayView(png).sliced(AfterHeader));
+    return out;
 }
 
 } // namespace affine
