@@ -486,7 +486,9 @@ QStringList PngChunks(const QByteArray& png)
             const bool compressed = type == "zTXt" || (type == "iTXt" && data.mid(keyword.size() + 1, 1) == "\x01");
             chunk += u' ' + QString::fromLatin1(keyword) + (compressed ? u" compressed"_s : u""_s);
         }
-        chunks << chunk;
+        // The pixels may come in several IDAT chunks, one after another: one entry.
+        if (chunk != u"IDAT"_s || chunks.isEmpty() || chunks.last() != chunk)
+            chunks << chunk;
         at += 12 + qsizetype(length);
     }
     return chunks;
