@@ -1,24 +1,18 @@
 // The plain data as the main window's start-up leaves it, for the tests and
-// benchmarks that draw without a window, and the sizes the two planes are
-// made at.
+// benchmarks that draw without a window.
 #pragma once
 
 #include "figure/AffineState.h"
+#include "figure/DesignSizes.h"
 
 #include <memory>
 
 namespace affine {
 
-// The planes' drawing surfaces as start-up makes them, in pixels: both as
-// high as designed; the right one as wide as designed, the left one half the
-// window's designed outer width of 800.
-constexpr int PlaneHeight = 283;
-constexpr int SakiWidth = 268;
-constexpr int MotoWidth = 400;
-
-// Surfaces at those sizes, the geometry from the right plane, both composites
-// at the identity, composite 1 current, the basis on both planes, the left
-// pen in colour 1: what FormCreate leaves, without a window.
+// Surfaces at the sizes start-up makes them (figure/DesignSizes.h), the
+// geometry from the right plane, both composites at the identity, composite 1
+// current, the basis on both planes, the left pen in colour 1: what
+// FormCreate leaves, without a window.
 std::unique_ptr<TAffineState> StartUpState();
 
 } // namespace affine

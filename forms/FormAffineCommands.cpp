@@ -175,7 +175,7 @@ void TFormAffine::FormCreate()
 {
     // The left image gets half the window's designed width, and its surface is made at that size.
     TDocking* dock = TDocking::Of(Client);
-    ImageMoto.Width = DesignedWidth / 2;
+    ImageMoto.Width = MotoWidth;
     ImageMoto.Height = dock->Designed(ViewMoto).height();
     dock->SetSize(ViewMoto, QSize(ImageMoto.Width, ImageMoto.Height));
     ImageMoto.Canvas();
