@@ -5,6 +5,7 @@
 #pragma once
 
 #include "figure/AffineState.h"
+#include "figure/DesignSizes.h"
 #include "figure/History.h"
 #include "forms/FormulaLabel.h"
 
@@ -87,11 +88,6 @@ public:
     // through the error handler with the other commands refused meanwhile;
     // the planes are shown afterwards.
     void Command(TInStroke InStroke, const std::function<void()>& handler);
-
-    // The designed outer size of the window and its client area.
-    static constexpr int DesignedWidth = 800;
-    static constexpr int DesignedClientWidth = 784;
-    static constexpr int DesignedClientHeight = 426;
 
     // The parameter dialog this window asks; set by StartUp with the dialog.
     TFormInquire* Inquire = nullptr;

@@ -4,6 +4,9 @@
 // window as the desktop sees it: WM_CLASS, the icon, and the window at twice
 // its size. The program runs as under XWayland (a Wayland session with an X
 // display too), where it keeps to X11, and sees no installed icon.
+#include "figure/DesignSizes.h"
+#include "forms/DesignedRects.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -18,6 +21,7 @@
 
 #include <cstdlib>
 
+using namespace affine;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -172,10 +176,10 @@ void TestEndToEnd::enlargeThenDrawLine()
     run(QStringList{u"xdotool"_s, u"mousemove"_s, u"--sync"_s} + at(164, 111));
     run({u"xdotool"_s, u"mouseup"_s, u"1"_s});
 
-    // The right image starts where the left one (400 wide) ends. Through E(2):
-    // the line runs from plane (0, 60) to (60, 60), the unit vector to (2, 0).
-    // A slow machine may take a moment to put the redraw on the screen.
-    const int right = left + 400;
+    // The right image starts where the left one (MotoWidth wide) ends. Through
+    // E(2): the line runs from plane (0, 60) to (60, 60), the unit vector to
+    // (2, 0). A slow machine may take a moment to put the redraw on the screen.
+    const int right = left + MotoWidth;
     QImage shot;
     QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot()).pixel(right + 164, top + 81) == Red, 10000);
     QCOMPARE(shot.pixel(right + 224, top + 141), Red);
@@ -228,7 +232,7 @@ void TestEndToEnd::interleavedInput()
     };
     const auto xdo = [&](const QStringList& args) { run(QStringList{u"xdotool"_s} + args); };
     const QRgb lime = 0xFF00FF00, white = 0xFFFFFFFF;
-    const int right = plane.x() + 400;
+    const int right = plane.x() + MotoWidth;
 
     // Back to the identity, then Ctrl+C in the middle of a drag. The clear
     // draws the planes in the copying pen: frame, axes and basis as at start.
@@ -429,8 +433,8 @@ void TestEndToEnd::scaled()
     QTRY_COMPARE_WITH_TIMEOUT((r = geometry(window)).topLeft(), QPoint(0, 0), 10000);
 
     // The left plane doubled pixel by pixel, without smoothing: every 2×2
-    // block of its 800 × 566 pixels on the screen has one colour. Its silver
-    // frame starts below the menu bar, on the plane's first row.
+    // block of its pixels on the screen has one colour. Its silver frame
+    // starts below the menu bar, on the plane's first row.
     QImage shot;
     int top = -1;
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -445,14 +449,14 @@ void TestEndToEnd::scaled()
         }(),
         10000);
     int blocks = 0;
-    for (int y = top; y < top + 566; y += 2)
-        for (int x = r.left(); x < r.left() + 800; x += 2) {
+    for (int y = top; y < top + 2 * PlaneHeight; y += 2)
+        for (int x = r.left(); x < r.left() + 2 * MotoWidth; x += 2) {
             const QRgb c = shot.pixel(x, y);
             if (shot.pixel(x + 1, y) != c || shot.pixel(x, y + 1) != c || shot.pixel(x + 1, y + 1) != c)
                 QFAIL(qPrintable(u"the plane is not sharp at (%1, %2)"_s.arg(x - r.left()).arg(y - top)));
             ++blocks;
         }
-    QCOMPARE(blocks, 400 * 283);
+    QCOMPARE(blocks, MotoWidth * PlaneHeight);
     // The lime unit vector is there, two pixels wide per plane pixel.
     QCOMPARE(shot.pixel(r.left() + 2 * 150, top + 2 * 141), 0xFF00FF00u);
 }
@@ -500,8 +504,8 @@ void TestEndToEnd::savePictureAndCopyToXClipboard()
     };
     QTRY_VERIFY_WITH_TIMEOUT(saved().size() == 1 && QImage(saved()[0].filePath()).width() > 0, 10000);
     const QImage png = QImage(saved()[0].filePath()).convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(png.size(), QSize(2 * (400 + 268), 2 * 283));
-    QCOMPARE(png.pixel(2 * (400 + 164), 2 * 141), Red); // the basis through the identity
+    QCOMPARE(png.size(), QSize(2 * (MotoWidth + SakiWidth), 2 * PlaneHeight));
+    QCOMPARE(png.pixel(2 * (MotoWidth + 164), 2 * 141), Red); // the basis through the identity
 
     // The dialog took the X focus with it.
     QTRY_VERIFY_WITH_TIMEOUT(focus(window), 10000);
@@ -518,8 +522,8 @@ void TestEndToEnd::savePictureAndCopyToXClipboard()
             return !copied.isNull();
         }(),
         10000);
-    QCOMPARE(copied.size(), QSize(400 + 268, 283));
-    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32).pixel(400 + 164, 141), Red);
+    QCOMPARE(copied.size(), QSize(MotoWidth + SakiWidth, PlaneHeight));
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32).pixel(MotoWidth + 164, 141), Red);
     QCOMPARE(program.state(), QProcess::Running);
 }
 
@@ -602,8 +606,13 @@ void TestEndToEnd::lessonSavedAndOpenedAgain()
         // AFFINEP_E2E_SHOTS names a folder that keeps the screenshots, to look at.
         if (const QString shots = qEnvironmentVariable("AFFINEP_E2E_SHOTS"); !shots.isEmpty())
             shot.save(shots + u'/' + keep);
-        const QRect right(plane.x() + 400, plane.y(), 268, 283);
-        const QRect panel(plane.x() + 210, plane.y() + 284, g.width() - 210 - 85, 141);
+        const QRect right(plane.x() + MotoWidth, plane.y(), SakiWidth, PlaneHeight);
+        // PanelShiki from the column after its left edge; PanelClose, right
+        // of it, keeps its designed distance to the window's right edge.
+        constexpr TDesignedRect shiki = Within(Designed::PanelMain, Designed::PanelShiki);
+        constexpr int closing = DesignedClientWidth - Within(Designed::PanelMain, Designed::PanelClose).X;
+        const QRect panel(plane.x() + shiki.X + 1, plane.y() + shiki.Y, g.width() - (shiki.X + 1) - closing,
+                          shiki.Height);
         return std::pair{shot.copy(right), shot.copy(panel)};
     };
 

@@ -694,7 +694,7 @@ void TestForms::windowLayout()
     TFormAffine& f = *FormAffine;
     // Maximised on the offscreen screen: larger than designed.
     const int w = f.Client->width();
-    QVERIFY(w > TFormAffine::DesignedClientWidth);
+    QVERIFY(w > DesignedClientWidth);
     QCOMPARE(f.ViewMoto->width(), 400);
     QCOMPARE(f.ViewSaki->x(), 400);
     QCOMPARE(f.ViewSaki->width(), w - 400);
