@@ -8,8 +8,8 @@
 #include "figure/History.h"
 #include "figure/LessonFile.h"
 #include "figure/PlanePicture.h"
-#include "figure/PngFile.h"
 #include "figure/PlaneRenderer.h"
+#include "figure/PngFile.h"
 #include "figure/StartUpState.h"
 
 #include <benchmark/benchmark.h>
@@ -56,7 +56,8 @@ QTemporaryDir& Folder()
     static QTemporaryDir dir = [] {
         // AFFINEP_BENCH_FOLDER keeps the files saved, for a look at them.
         const QString kept = qEnvironmentVariable("AFFINEP_BENCH_FOLDER");
-        QTemporaryDir d(kept.isEmpty() ? QDir::tempPath() + QStringLiteral("/affinep_bench_lesson-XXXXXX") : kept + QStringLiteral("/XXXXXX"));
+        QTemporaryDir d(kept.isEmpty() ? QDir::tempPath() + QStringLiteral("/affinep_bench_lesson-XXXXXX")
+                                       : kept + QStringLiteral("/XXXXXX"));
         d.setAutoRemove(kept.isEmpty());
         return d;
     }();
@@ -137,11 +138,11 @@ void BM_PngWithText(benchmark::State& state)
 void BM_PngAllButWrite(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            PngBytes(ScaledPixels(InPalette(PlanesImage(Full(), TPictureLayout{})), 2), LessonChunkKey, LessonText(Full())));
+        benchmark::DoNotOptimize(PngBytes(ScaledPixels(InPalette(PlanesImage(Full(), TPictureLayout{})), 2),
+                                          LessonChunkKey, LessonText(Full())));
 }
 
-#define AFFINEP_BENCH(f) \
+#define AFFINEP_BENCH(f)                                                                                               \
     BENCHMARK(f)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->ReportAggregatesOnly(true)
 AFFINEP_BENCH(BM_RedrawSakiFullStore);
 AFFINEP_BENCH(BM_OpenLessonFull);

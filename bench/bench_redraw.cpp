@@ -19,8 +19,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -144,8 +144,8 @@ std::vector<TPlainPoint> PlainPoints(const TAffineState& S)
 
 // One segment on the surface, major axis along `along`, the pen's second
 // pixel at `pen`; the minor step taken without a branch.
-inline void PlainSegment(QRgb* q, int major, int minor, std::ptrdiff_t along, std::ptrdiff_t side,
-                         std::ptrdiff_t pen, QRgb ink)
+inline void PlainSegment(QRgb* q, int major, int minor, std::ptrdiff_t along, std::ptrdiff_t side, std::ptrdiff_t pen,
+                         QRgb ink)
 {
     const int twoMajor = 2 * major, twoMinor = 2 * minor;
     int rest = major;
@@ -223,14 +223,16 @@ void BM_LineLoopFullStore(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Segments(Full()));
 }
 
-BENCHMARK(BM_RedrawSakiFullStore)
-    ->Unit(benchmark::kMicrosecond)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RedrawSakiFullStore)->Unit(benchmark::kMicrosecond)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_QPainterPerSegmentFullStore)
-    ->Unit(benchmark::kMicrosecond)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_CanvasPolylineFullStore)
-    ->Unit(benchmark::kMicrosecond)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LineLoopFullStore)
-    ->Unit(benchmark::kMicrosecond)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LineLoopFullStore)->Unit(benchmark::kMicrosecond)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
 
 // The console table as usual, plus the two ratios of the medians at the end.
 class TRatioReporter : public benchmark::ConsoleReporter {
@@ -293,8 +295,8 @@ bool LineLoopMatchesCanvas()
     }
     QImage image(SakiWidth, PlaneHeight, QImage::Format_RGB32);
     image.fill(0xFFFFFFFFu);
-    PlainLines(points, reinterpret_cast<QRgb*>(image.bits()), static_cast<int>(image.bytesPerLine() / 4),
-               image.width(), image.height());
+    PlainLines(points, reinterpret_cast<QRgb*>(image.bits()), static_cast<int>(image.bytesPerLine() / 4), image.width(),
+               image.height());
     return image == c.Surface();
 }
 
@@ -308,9 +310,8 @@ int main(int argc, char** argv)
     // moment of this shared machine does not land on one of them only.
     std::vector<char*> args(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
-    if (std::none_of(args.begin(), args.end(), [](const char* a) {
-            return std::strncmp(a, "--benchmark_enable_random_interleaving", 38) == 0;
-        }))
+    if (std::none_of(args.begin(), args.end(),
+                     [](const char* a) { return std::strncmp(a, "--benchmark_enable_random_interleaving", 38) == 0; }))
         args.insert(args.begin() + 1, interleave.data());
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);

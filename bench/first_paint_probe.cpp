@@ -46,7 +46,8 @@ public:
             const QWidget* top = static_cast<QWidget*>(watched)->window();
             if (top && top->inherits("QMainWindow")) {
                 PaintNs = NowNs();
-                QMetaObject::invokeMethod(this, [this] { Report(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { Report(); }, Qt::QueuedConnection);
             }
         }
         return false;

@@ -67,8 +67,8 @@ int main(int argc, char** argv)
     };
 
     std::vector<double> ratios;
-    std::printf("Replay of composite 1 (Top = %d, %d frames, %d points), %d times:\n", S->Composites[1].Top,
-                frames, S->PointCount, replays);
+    std::printf("Replay of composite 1 (Top = %d, %d frames, %d points), %d times:\n", S->Composites[1].Top, frames,
+                S->PointCount, replays);
     for (int r = 0; r < replays; ++r) {
         painted = 0;
         const double cpu0 = CpuSeconds();
@@ -77,8 +77,8 @@ int main(int argc, char** argv)
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
         const double cpu = CpuSeconds() - cpu0;
         ratios.push_back(cpu / wall);
-        std::printf("  wall %7.3f s   CPU %6.3f s   CPU / wall %5.2f %%   (%d repaints)\n", wall, cpu,
-                    100 * cpu / wall, painted);
+        std::printf("  wall %7.3f s   CPU %6.3f s   CPU / wall %5.2f %%   (%d repaints)\n", wall, cpu, 100 * cpu / wall,
+                    painted);
     }
     std::sort(ratios.begin(), ratios.end());
     std::printf("  median CPU / wall: %.2f %%   (target <= 5 %%)\n", 100 * ratios[ratios.size() / 2]);

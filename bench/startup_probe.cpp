@@ -176,8 +176,7 @@ int main(int argc, char** argv)
             if (eq == std::string::npos || eq == 0)
                 Usage();
             targets[t.substr(0, eq)] = t.substr(eq + 1);
-        }
-        else if (const auto eq = a.find('='); eq != std::string::npos && eq > 0)
+        } else if (const auto eq = a.find('='); eq != std::string::npos && eq > 0)
             programs.push_back({a.substr(0, eq), a.substr(eq + 1), {}, {}, {}});
         else
             Usage();

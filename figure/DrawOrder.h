@@ -45,9 +45,9 @@ public:
         // The two usual colours were looked up once; anything else goes
         // through the checked lookup and its error.
         const std::uint32_t colour = p.Kind == PenUp ? 0
-            : !KnownSlot                             ? PenColor(Slot, p.Kind)
-            : p.Kind == 1                            ? Bright
-            : p.Kind == 2                            ? Dark
+                                     : !KnownSlot    ? PenColor(Slot, p.Kind)
+                                     : p.Kind == 1   ? Bright
+                                     : p.Kind == 2   ? Dark
                                                      : PenColor(Slot, p.Kind);
         return {Store.PixelX(x), Store.PixelY(y), colour, p.Kind == PenUp};
     }

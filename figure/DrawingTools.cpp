@@ -116,8 +116,7 @@ void StrokeMove(TAffineState& S, int X, int Y, bool Shift)
             S.AddPoint(static_cast<std::uint8_t>(S.ColorIndex), X, Y);
             c.LineTo(X, Y);
             break;
-        default:
-            break;
+        default: break;
         }
         S.LastX = ToStrokeField(X);
         S.LastY = ToStrokeField(Y);
@@ -137,11 +136,8 @@ void StrokeRelease(TAffineState& S)
             c.LineTo(S.LastX, S.LastY);
             S.AddPoint(static_cast<std::uint8_t>(S.ColorIndex), S.LastX, S.LastY);
             break;
-        case KindCircle:
-            CirclePolyline(S, S.AnchorX, S.AnchorY, S.LastX, S.LastY);
-            break;
-        default:
-            break;
+        case KindCircle: CirclePolyline(S, S.AnchorX, S.AnchorY, S.LastX, S.LastY); break;
+        default: break;
         }
         RedrawSaki(S);
         S.Drawing = false;

@@ -29,8 +29,8 @@ struct TFigureStore {
     std::uint16_t PointCount = 0;
 
     // Drawing settings for new points.
-    std::int8_t ColorIndex = 1;    // 1 bright, 2 dark
-    std::uint8_t FigureKind = 0;   // 0 line, 1 free curve, 2 circle
+    std::int8_t ColorIndex = 1;  // 1 bright, 2 dark
+    std::uint8_t FigureKind = 0; // 0 line, 1 free curve, 2 circle
 
     // From the right image's size: origin at its centre, extents in whole
     // units. Throws ERangeError for an extent above 255 units.

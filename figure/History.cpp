@@ -83,7 +83,10 @@ void TCompositeChange::Redo(TAffineState& S) const
     c.Top = TopAfter;
 }
 
-std::size_t TCompositeChange::Bytes() const { return sizeof *this + Over.Mat.Expr.capacity() + Made.Mat.Expr.capacity(); }
+std::size_t TCompositeChange::Bytes() const
+{
+    return sizeof *this + Over.Mat.Expr.capacity() + Made.Mat.Expr.capacity();
+}
 
 TLessonChange::TLessonChange(const TAffineState& S) : Before(Take(S)) {}
 

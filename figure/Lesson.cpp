@@ -122,8 +122,8 @@ void ReadComposite(TLines& lines, int n, TLessonComposite& out, TComposite& buil
         if (!mode)
             lines.Fail(TLessonFault::BadMode);
         if (f.size() != std::size_t(mode->ValueCount) + 1)
-            lines.Fail(TLessonFault::BadLine, std::string(1, mode->Letter) + " and " +
-                                                  std::to_string(mode->ValueCount) + " number(s)");
+            lines.Fail(TLessonFault::BadLine,
+                       std::string(1, mode->Letter) + " and " + std::to_string(mode->ValueCount) + " number(s)");
         TStep step{mode->Mode, {}};
         for (int i = 0; i < mode->ValueCount; ++i)
             step.Values[i] = lines.Double(f[i + 1]);
@@ -207,8 +207,8 @@ TLesson ReadLesson(std::string_view Text, TComposites& Built)
     for (int n = 1; n <= 2; ++n)
         ReadComposite(lines, n, L.Composites[n - 1], Built[n]);
 
-    const auto count = lines.Int(lines.Expect("points", 1, "points N")[1], 0,
-                                 std::numeric_limits<std::int64_t>::max(), TLessonFault::BadNumber);
+    const auto count = lines.Int(lines.Expect("points", 1, "points N")[1], 0, std::numeric_limits<std::int64_t>::max(),
+                                 TLessonFault::BadNumber);
     if (count > MaxPoints)
         lines.Fail(TLessonFault::TooManyPoints);
     L.Points.reserve(static_cast<std::size_t>(count));

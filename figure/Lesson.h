@@ -42,7 +42,7 @@ struct TLessonComposite {
 };
 
 struct TLesson {
-    std::vector<TFigPoint> Points; // points 1..PointCount
+    std::vector<TFigPoint> Points;  // points 1..PointCount
     TLessonComposite Composites[2]; // composite 1, composite 2
     int Current = 1;
     int ColorIndex = 1;

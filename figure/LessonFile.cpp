@@ -40,8 +40,8 @@ QByteArray LessonInSvg(const QByteArray& bytes)
         if (root && xml.name() != u"svg"_s)
             throw ELessonError(TLessonFault::NotALesson);
         root = false;
-        if (xml.name() == QLatin1StringView(LessonSvgElement)
-            && xml.namespaceUri() == QLatin1StringView(LessonSvgNamespace))
+        if (xml.name() == QLatin1StringView(LessonSvgElement) &&
+            xml.namespaceUri() == QLatin1StringView(LessonSvgNamespace))
             return xml.readElementText().toUtf8();
     }
     if (root || (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError))

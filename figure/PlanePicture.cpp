@@ -5,9 +5,9 @@
 #include "figure/LessonFile.h"
 #include "figure/LineClip.h"
 #include "figure/PenColors.h"
-#include "figure/PngFile.h"
 #include "figure/PictureText.h"
 #include "figure/PlaneRenderer.h"
+#include "figure/PngFile.h"
 #include "figure/SvgWriter.h"
 #include "util/RunError.h"
 
@@ -65,7 +65,8 @@ QByteArray Svg(const TAffineState& S, const TPictureLayout& L, const QByteArray&
     TSvgWriter w(&out);
     w.Start(texts.Width, texts.Height);
     if (!lesson.isEmpty())
-        w.Metadata(QString::fromLatin1(LessonSvgElement), QString::fromLatin1(LessonSvgNamespace), QString::fromUtf8(lesson));
+        w.Metadata(QString::fromLatin1(LessonSvgElement), QString::fromLatin1(LessonSvgNamespace),
+                   QString::fromUtf8(lesson));
     w.ClipPaths({{u"ImageMotoClip"_s, moto}, {u"ImageSakiClip"_s, saki}});
     w.Rect(0, 0, texts.Width, texts.Height, ColorText(White));
     w.Rect(0, 0, planesWidth, planesHeight, ColorText(L.Background));

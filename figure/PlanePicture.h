@@ -24,7 +24,6 @@ struct TPictureLayout {
     QString CompositeNames[2];
 };
 
-
 // The surfaces side by side, pixel for pixel, marked 96 dpi.
 QImage PlanesImage(const TAffineState& S, const TPictureLayout& L);
 // Every pixel of Image as a Factor × Factor block (nearest neighbour; a

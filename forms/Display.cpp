@@ -65,7 +65,8 @@ QString FailureLine()
     const QString plugin = failedPlugin.isEmpty() ? u"?"_s : failedPlugin;
     const QString shown = displayName.isEmpty() ? QString() : displayName + u' ';
     return u"画面 %1を開けません（%2）。DISPLAY と WAYLAND_DISPLAY を確かめるか、%3 / cannot open the display "
-           "%1(%2): check DISPLAY and WAYLAND_DISPLAY, or start affinep on a desktop"_s.arg(shown, plugin, StartOnDesktop);
+           "%1(%2): check DISPLAY and WAYLAND_DISPLAY, or start affinep on a desktop"_s.arg(shown, plugin,
+                                                                                            StartOnDesktop);
 }
 
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text)

@@ -124,11 +124,8 @@ void TDocking::Realign()
                 r = QRect(rest.right() + 1 - w, rest.top(), w, rest.height());
                 rest.setRight(rest.right() - w);
                 break;
-            case alClient:
-                r = rest;
-                break;
-            case alNone:
-                break;
+            case alClient: r = rest; break;
+            case alNone: break;
             }
             e.Child->setGeometry(r.normalized());
         }
@@ -140,10 +137,10 @@ void TDocking::Realign()
         if (e.Align != alNone)
             continue;
         int x, w, y, h;
-        AnchorAxis(e.Designed.x(), e.Designed.width(), Size.width(), Parent->width(),
-                   e.Anchors & akLeft, e.Anchors & akRight, x, w);
-        AnchorAxis(e.Designed.y(), e.Designed.height(), Size.height(), Parent->height(),
-                   e.Anchors & akTop, e.Anchors & akBottom, y, h);
+        AnchorAxis(e.Designed.x(), e.Designed.width(), Size.width(), Parent->width(), e.Anchors & akLeft,
+                   e.Anchors & akRight, x, w);
+        AnchorAxis(e.Designed.y(), e.Designed.height(), Size.height(), Parent->height(), e.Anchors & akTop,
+                   e.Anchors & akBottom, y, h);
         e.Child->setGeometry(x, y, w, h);
     }
 }

@@ -20,12 +20,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -39,10 +39,7 @@ void TFormAffine::Run(F&& handler)
     ViewSaki->update();
 }
 
-bool TFormAffine::CommandsRefused() const
-{
-    return CommandRunning || QApplication::activeModalWidget() != nullptr;
-}
+bool TFormAffine::CommandsRefused() const { return CommandRunning || QApplication::activeModalWidget() != nullptr; }
 
 void TFormAffine::Command(TInStroke InStroke, const std::function<void()>& handler)
 {
@@ -183,7 +180,8 @@ void TFormAffine::FormCreate()
     LabelP->setText(u"x\ny"_s);
     // Between the two strips, where the formula can be seen.
     CentreFormulaInk({Label1, LabelPDash, Label2, Label3, LabelP, Label4, Label5},
-                     PanelHenkan1->geometry().bottom() + 1 - PanelShiki1->y(), PanelHenkan2->y() - 1 - PanelShiki1->y());
+                     PanelHenkan1->geometry().bottom() + 1 - PanelShiki1->y(),
+                     PanelHenkan2->y() - 1 - PanelShiki1->y());
     PanelHenkan1->SetColor(Tint(PenColors[1][1]));
     PanelHenkan2->SetColor(Tint(PenColors[2][1]));
     // Both strips, the formula, the checked colour and kind: as after opening a lesson.
@@ -380,8 +378,8 @@ void TFormAffine::OpenLesson(const QString& Path)
 
 void TFormAffine::OpenLessonClick()
 {
-    const QString path = AskOpenPath(this, QString::fromUtf8(TextOpenCaption), DefaultSaveFolder(),
-                                     QString::fromUtf8(TextOpenFilter));
+    const QString path =
+        AskOpenPath(this, QString::fromUtf8(TextOpenCaption), DefaultSaveFolder(), QString::fromUtf8(TextOpenFilter));
     if (!path.isEmpty())
         OpenLesson(path);
 }
@@ -393,7 +391,8 @@ void TFormAffine::ConnectHistoryKeys()
         a->setObjectName(name);
         a->setShortcuts(keys);
         addAction(a);
-        connect(a, &QAction::triggered, this, [this, click] { Command(TInStroke::Refused, [this, click] { (this->*click)(); }); });
+        connect(a, &QAction::triggered, this,
+                [this, click] { Command(TInStroke::Refused, [this, click] { (this->*click)(); }); });
     };
     add(u"ActionUndo"_s, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TFormAffine::UndoClick);
     add(u"ActionRedo"_s, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
@@ -432,8 +431,7 @@ void TFormAffine::dropEvent(QDropEvent* event)
     // Opened once the drop is over: the message of a bad file must not keep
     // the other program's drag waiting.
     QMetaObject::invokeMethod(
-        this, [this, path] { Command(TInStroke::Refused, [this, path] { OpenLesson(path); }); },
-        Qt::QueuedConnection);
+        this, [this, path] { Command(TInStroke::Refused, [this, path] { OpenLesson(path); }); }, Qt::QueuedConnection);
 }
 
 } // namespace affine

@@ -10,8 +10,7 @@ namespace affine {
 
 namespace {
 
-TInquireMode Row(TMode mode, QString prompt, QStringList explanation, QString memoName,
-                 QTextEdit* TFormInquire::*memo)
+TInquireMode Row(TMode mode, QString prompt, QStringList explanation, QString memoName, QTextEdit* TFormInquire::*memo)
 {
     return {mode, std::move(prompt), std::move(explanation), std::move(memoName), memo, ModeInfo(mode)->ValueCount};
 }
@@ -22,6 +21,8 @@ const TInquireMode (&InquireModes())[5]
 {
     // Ideographic spaces place each label left of its field.
     static const QString s3(3, QChar(0x3000)), s6(6, QChar(0x3000)), s7(7, QChar(0x3000));
+    // One explanation line a source line, so that the brackets read as drawn.
+    // clang-format off
     static const TInquireMode rows[5] = {
         Row(ModeEnlarge, s3 + u"ａ＝"_s + s7,
             {u""_s, u"　拡大縮小 （Enlarge）"_s, u""_s,
@@ -74,6 +75,7 @@ const TInquireMode (&InquireModes())[5]
              u"　ａ,ｂ,ｃ,ｄ の値を入力してください"_s, u""_s, u" "_s, u" "_s, u" "_s},
             u"MemoAny"_s, &TFormInquire::MemoAny),
     };
+    // clang-format on
     return rows;
 }
 

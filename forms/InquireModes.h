@@ -16,11 +16,11 @@ class TFormInquire;
 
 struct TInquireMode {
     TMode Mode;
-    QString Prompt;            // drawn behind the fields
-    QStringList Explanation;   // the memo's text, line by line
-    QString MemoName;          // the memo's object name
+    QString Prompt;                 // drawn behind the fields
+    QStringList Explanation;        // the memo's text, line by line
+    QString MemoName;               // the memo's object name
     QTextEdit* TFormInquire::*Memo; // the memo among the dialog's members
-    int FieldCount;            // Edit1.. shown and read: the mode's ValueCount
+    int FieldCount;                 // Edit1.. shown and read: the mode's ValueCount
 };
 
 // The row of ModeEnlarge .. ModeMatrix; nullptr for any other number.

@@ -6,10 +6,7 @@ namespace affine {
 
 QColor ToQColor(std::uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
-TPanel::TPanel(QWidget* parent, bool bevel) : QWidget(parent), Bevel(bevel)
-{
-    setAutoFillBackground(true);
-}
+TPanel::TPanel(QWidget* parent, bool bevel) : QWidget(parent), Bevel(bevel) { setAutoFillBackground(true); }
 
 void TPanel::SetColor(std::uint32_t rgb)
 {

@@ -42,8 +42,8 @@ namespace {
 // In the default folder, named by the time.
 QString DefaultPicturePath()
 {
-    return DefaultSaveFolder() + u"/affinep-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s)
-        + u".png"_s;
+    return DefaultSaveFolder() + u"/affinep-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s) +
+           u".png"_s;
 }
 
 } // namespace
@@ -51,7 +51,8 @@ QString DefaultPicturePath()
 TPictureLayout PictureLayout(const TFormAffine& Form)
 {
     TPictureLayout L;
-    const int motoRight = Form.ViewMoto->mapTo(&Form, QPoint(0, 0)).x() + Form.State().ImageMoto.Canvas().Surface().width();
+    const int motoRight =
+        Form.ViewMoto->mapTo(&Form, QPoint(0, 0)).x() + Form.State().ImageMoto.Canvas().Surface().width();
     L.Gap = std::max(0, Form.ViewSaki->mapTo(&Form, QPoint(0, 0)).x() - motoRight);
     L.Background = Form.palette().color(QPalette::Window).rgb() & 0xFFFFFF;
     L.CompositeNames[0] = Form.ButtonHenkan1->text();

@@ -85,8 +85,7 @@ void Symmetric(TTransMat& M, double theta)
 void ApplyMatrix(TTransMat& M, double a, double b, double c, double d)
 {
     CombineRows(M, a, b, c, d);
-    M.Expr = "A(" + FloatText(a) + "," + FloatText(b) + "," + FloatText(c) + "," + FloatText(d) + ")"
-        + Arrow + M.Expr;
+    M.Expr = "A(" + FloatText(a) + "," + FloatText(b) + "," + FloatText(c) + "," + FloatText(d) + ")" + Arrow + M.Expr;
 }
 
 void CopyTransMat(TTransMat& Dst, const TTransMat& Src) { Dst = Src; }
@@ -96,7 +95,7 @@ std::int32_t RoundToInt32(double v)
     // Far beyond what a 64-bit integer can hold (or not a number): the
     // invalid-operation error, as a rounding to 64 bits would raise it.
     constexpr double limit64 = 9223372036854775808.0; // 2^63
-    const double r = std::nearbyint(v);                // ties to even
+    const double r = std::nearbyint(v);               // ties to even
     if (!(r >= -limit64 && r < limit64))
         throw EInvalidOp();
     if (r < -2147483648.0 || r > 2147483647.0)

@@ -62,8 +62,7 @@ public:
         // with ties to even (the current rounding mode) without a library call.
         constexpr double safe = 2147483647.0 - 1.0, magic = 6755399441055744.0;
         if (mx > -safe && mx < safe && my > -safe && my < safe) {
-            return {static_cast<std::int32_t>((mx + magic) - magic),
-                    static_cast<std::int32_t>((my + magic) - magic)};
+            return {static_cast<std::int32_t>((mx + magic) - magic), static_cast<std::int32_t>((my + magic) - magic)};
         }
         return {RoundToInt32(mx), RoundToInt32(my)};
     }

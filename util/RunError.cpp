@@ -18,16 +18,11 @@ namespace {
 const char* WriteFaultText(TWriteFault fault)
 {
     switch (fault) {
-    case TWriteFault::NoFolder:
-        return "保存先のフォルダがありません";
-    case TWriteFault::NoPermission:
-        return "保存先に書き込む権限がありません";
-    case TWriteFault::DiskFull:
-        return "ディスクの空きが足りません";
-    case TWriteFault::UnknownFormat:
-        return "ファイル名の拡張子を .affinep か .png か .svg にしてください";
-    case TWriteFault::Other:
-        break;
+    case TWriteFault::NoFolder: return "保存先のフォルダがありません";
+    case TWriteFault::NoPermission: return "保存先に書き込む権限がありません";
+    case TWriteFault::DiskFull: return "ディスクの空きが足りません";
+    case TWriteFault::UnknownFormat: return "ファイル名の拡張子を .affinep か .png か .svg にしてください";
+    case TWriteFault::Other: break;
     }
     return "ファイルに書き込めません";
 }

@@ -65,21 +65,21 @@ public:
 
 // Why a file could not be opened as a lesson.
 enum class TLessonFault {
-    NotALesson,      // not a lesson at all (nor a picture with one in it)
-    PictureWithout,  // a PNG or SVG picture that holds no lesson
-    Newer,           // a format version newer than this program reads
-    CutShort,        // the text ends before its last line
-    BadLine,         // a line that is not what belongs there; Detail says what does
-    BadNumber,       // not a number of the kind that belongs there, or not finite
-    BadKind,         // a point whose Kind is not 1, 2 or 255
-    TooManyPoints,   // more than the figure store holds
-    TooManySteps,    // more than a composite's stack holds
-    BadMode,         // a step of no known transformation
-    StepRefused,     // a step the composite refuses (its composition overflows); Detail is the push's error
-    BadSetting,      // current composite, colour, figure kind or shown out of range
-    TooLarge,        // a file far larger than any lesson
-    Folder,          // a folder, not a file
-    Unreadable,      // cannot be read at all (missing, no permission); Detail is the system's reason
+    NotALesson,     // not a lesson at all (nor a picture with one in it)
+    PictureWithout, // a PNG or SVG picture that holds no lesson
+    Newer,          // a format version newer than this program reads
+    CutShort,       // the text ends before its last line
+    BadLine,        // a line that is not what belongs there; Detail says what does
+    BadNumber,      // not a number of the kind that belongs there, or not finite
+    BadKind,        // a point whose Kind is not 1, 2 or 255
+    TooManyPoints,  // more than the figure store holds
+    TooManySteps,   // more than a composite's stack holds
+    BadMode,        // a step of no known transformation
+    StepRefused,    // a step the composite refuses (its composition overflows); Detail is the push's error
+    BadSetting,     // current composite, colour, figure kind or shown out of range
+    TooLarge,       // a file far larger than any lesson
+    Folder,         // a folder, not a file
+    Unreadable,     // cannot be read at all (missing, no permission); Detail is the system's reason
 };
 
 // A file that cannot be opened as a lesson. Line is the line of the lesson

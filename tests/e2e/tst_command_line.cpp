@@ -28,10 +28,7 @@ QString UnusedDisplay()
     return u":399"_s;
 }
 
-QStringList Lines(const QByteArray& bytes)
-{
-    return QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
-}
+QStringList Lines(const QByteArray& bytes) { return QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts); }
 
 } // namespace
 
@@ -97,16 +94,16 @@ void TestCommandLine::ends_data()
     QTest::newRow("--help-all names Qt's options")
         << QStringList{u"--help-all"_s} << NoDisplay << 0
         << uR"(^Usage: affinep .*platform <name>.*display <display>.*style <style>)"_s << QString();
-    QTest::newRow("--version") << QStringList{u"--version"_s} << NoDisplay << 0
-                               << u"^affinep " AFFINEP_VERSION "\n$"_s << QString();
+    QTest::newRow("--version") << QStringList{u"--version"_s} << NoDisplay << 0 << u"^affinep " AFFINEP_VERSION "\n$"_s
+                               << QString();
 
     // A wrong command line: one line, status 2, before any display is tried.
     QTest::newRow("unknown option") << QStringList{u"--bogus"_s} << NoDisplay << 2 << QString()
                                     << u"^affinep: 不明なオプション 'bogus' / Unknown option 'bogus'\\..*--help"_s;
-    QTest::newRow("unknown one-dash option") << QStringList{u"-bogus"_s} << TEnv{} << 2 << QString()
-                                             << u"Unknown option 'bogus'"_s;
-    QTest::newRow("--scale without value") << QStringList{u"--scale"_s} << TEnv{} << 2 << QString()
-                                           << u"^affinep: .* / Missing value after '--scale'"_s;
+    QTest::newRow("unknown one-dash option")
+        << QStringList{u"-bogus"_s} << TEnv{} << 2 << QString() << u"Unknown option 'bogus'"_s;
+    QTest::newRow("--scale without value")
+        << QStringList{u"--scale"_s} << TEnv{} << 2 << QString() << u"^affinep: .* / Missing value after '--scale'"_s;
     QTest::newRow("--scale not a number") << QStringList{u"--scale"_s, u"big"_s} << TEnv{} << 2 << QString()
                                           << u"--scale takes a number from 0.5 to 8, not 'big'"_s;
     QTest::newRow("--scale 0") << QStringList{u"--scale"_s, u"0"_s} << TEnv{} << 2 << QString() << u"not '0'"_s;
@@ -119,15 +116,15 @@ void TestCommandLine::ends_data()
                                 << u"^affinep: 画面を開けません。.* / cannot open a display: neither DISPLAY nor "
                                    "WAYLAND_DISPLAY is set; start affinep on a desktop$"_s;
     const QString unused = UnusedDisplay();
-    QTest::newRow("X display not there") << QStringList{} << TEnv{u"DISPLAY="_s + unused, u"-QT_QPA_PLATFORM"_s}
-                                         << 1 << QString()
+    QTest::newRow("X display not there") << QStringList{} << TEnv{u"DISPLAY="_s + unused, u"-QT_QPA_PLATFORM"_s} << 1
+                                         << QString()
                                          << u"^affinep: 画面 %1 を開けません（xcb）.* / cannot open the display %1 "
                                             "\\(xcb\\)"_s.arg(unused);
     QTest::newRow("-display not there") << QStringList{u"-display"_s, unused} << NoDisplay << 1 << QString()
                                         << u"^affinep: 画面 %1 を開けません（xcb）"_s.arg(unused);
     QTest::newRow("Wayland only") << QStringList{}
-                                  << TEnv{u"-DISPLAY"_s, u"-QT_QPA_PLATFORM"_s, u"WAYLAND_DISPLAY=affinep-none"_s}
-                                  << 1 << QString() << u"^affinep: .*[Ww]ayland"_s;
+                                  << TEnv{u"-DISPLAY"_s, u"-QT_QPA_PLATFORM"_s, u"WAYLAND_DISPLAY=affinep-none"_s} << 1
+                                  << QString() << u"^affinep: .*[Ww]ayland"_s;
     // The requested platform plugin cannot be loaded.
     QTest::newRow("QT_QPA_PLATFORM unknown") << QStringList{} << TEnv{u"QT_QPA_PLATFORM=bogus"_s} << 1 << QString()
                                              << u"^affinep: .*\"bogus\".* / Qt's platform plugin \"bogus\" is not "
@@ -186,13 +183,13 @@ void TestCommandLine::starts()
     QVERIFY(p.waitForStarted());
     // The warning comes once the application exists, before the window is made.
     QByteArray err;
-    QTRY_VERIFY_WITH_TIMEOUT((err += p.readAllStandardError()).contains("fonts-ipafont-mincho")
-                                 || p.state() == QProcess::NotRunning,
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (err += p.readAllStandardError()).contains("fonts-ipafont-mincho") || p.state() == QProcess::NotRunning, 20000);
     // Once. At --scale 2 the offscreen screen is too small, which another line may say.
     const QStringList ours = Lines(err).filter(QRegularExpression(u"^affinep: 日本語のフォント"_s));
     QCOMPARE(ours.size(), 1);
-    QVERIFY2(ours.first().contains(u"日本語のフォントがありません"_s) && ours.first().contains(u"fonts-ipafont-gothic"_s),
+    QVERIFY2(ours.first().contains(u"日本語のフォントがありません"_s) &&
+                 ours.first().contains(u"fonts-ipafont-gothic"_s),
              qPrintable(ours.first()));
     QCOMPARE(p.state(), QProcess::Running);
     p.terminate();

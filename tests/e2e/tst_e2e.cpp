@@ -8,8 +8,8 @@
 #include "forms/DesignedRects.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -112,8 +112,7 @@ void TestEndToEnd::initTestCase()
     // stdout once it accepts connections. Guessing from the lock files in
     // /tmp fails where another X server listens behind a different /tmp (a
     // chroot or container on the same host, a service with a private /tmp).
-    Xvfb.start(u"Xvfb"_s,
-               {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s});
+    Xvfb.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s});
     QVERIFY(Xvfb.waitForStarted());
     QByteArray number;
     const auto ready = [&] {
@@ -121,7 +120,8 @@ void TestEndToEnd::initTestCase()
         return number.endsWith('\n') || Xvfb.state() == QProcess::NotRunning;
     };
     QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
-    QVERIFY2(number.endsWith('\n'), qPrintable(u"Xvfb ended: "_s + QString::fromLocal8Bit(Xvfb.readAllStandardError())));
+    QVERIFY2(number.endsWith('\n'),
+             qPrintable(u"Xvfb ended: "_s + QString::fromLocal8Bit(Xvfb.readAllStandardError())));
     Display = u":"_s + QString::fromLatin1(number.trimmed());
 
     QVERIFY(QDir(Work.path()).mkpath(u"no-data"_s));
@@ -150,7 +150,8 @@ void TestEndToEnd::cleanupTestCase()
 void TestEndToEnd::enlargeThenDrawLine()
 {
     const QString window =
-        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--name"_s, u"一次変換プラス平行移動"_s}, 20000).section(u'\n', 0, 0);
+        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--name"_s, u"一次変換プラス平行移動"_s}, 20000)
+            .section(u'\n', 0, 0);
     QVERIFY2(!window.isEmpty(), "the main window did not appear");
     // No window manager: give the window the focus before any key.
     run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, window});
@@ -237,19 +238,19 @@ void TestEndToEnd::interleavedInput()
     // Back to the identity, then Ctrl+C in the middle of a drag. The clear
     // draws the planes in the copying pen: frame, axes and basis as at start.
     xdo({u"key"_s, u"alt+i"_s});
-    xdo(QStringList{u"mousemove"_s} + at(40, 40) + QStringList{u"mousedown"_s, u"1"_s, u"mousemove"_s} + at(70, 60)
-        + QStringList{u"key"_s, u"ctrl+c"_s, u"mousemove"_s} + at(90, 80) + QStringList{u"mouseup"_s, u"1"_s});
+    xdo(QStringList{u"mousemove"_s} + at(40, 40) + QStringList{u"mousedown"_s, u"1"_s, u"mousemove"_s} + at(70, 60) +
+        QStringList{u"key"_s, u"ctrl+c"_s, u"mousemove"_s} + at(90, 80) + QStringList{u"mouseup"_s, u"1"_s});
     QImage shot;
     QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot()).pixel(plane.x() + 164, plane.y() + 141) == lime, 10000);
-    QCOMPARE(shot.pixel(plane.x() + 200, plane.y()), Silver);      // the frame
+    QCOMPARE(shot.pixel(plane.x() + 200, plane.y()), Silver);       // the frame
     QCOMPARE(shot.pixel(plane.x() + 100, plane.y() + 141), Silver); // the x axis
     QCOMPARE(shot.pixel(plane.x() + 55, plane.y() + 50), white);    // no line left of the cut stroke
-    QCOMPARE(shot.pixel(right + 80, plane.y() + 70), white);         // and none on the right
+    QCOMPARE(shot.pixel(right + 80, plane.y() + 70), white);        // and none on the right
 
     // A release taken by the dialog: the stroke ends when the dialog opens,
     // so the next drag draws its own line from its own press point.
-    xdo(QStringList{u"mousemove"_s} + at(40, 200) + QStringList{u"mousedown"_s, u"1"_s, u"mousemove"_s}
-        + at(80, 200) + QStringList{u"key"_s, u"alt+e"_s});
+    xdo(QStringList{u"mousemove"_s} + at(40, 200) + QStringList{u"mousedown"_s, u"1"_s, u"mousemove"_s} + at(80, 200) +
+        QStringList{u"key"_s, u"alt+e"_s});
     const QString dialog =
         run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}, 10000)
             .section(u'\n', 0, 0);
@@ -260,10 +261,10 @@ void TestEndToEnd::interleavedInput()
     QTRY_VERIFY_WITH_TIMEOUT(
         run({u"xdotool"_s, u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}).isEmpty(), 10000);
     xdo({u"windowfocus"_s, u"--sync"_s, win});
-    xdo(QStringList{u"mousemove"_s} + at(200, 250) + QStringList{u"mousedown"_s, u"1"_s, u"mousemove"_s}
-        + at(230, 250) + QStringList{u"mousemove"_s} + at(260, 250) + QStringList{u"mouseup"_s, u"1"_s});
+    xdo(QStringList{u"mousemove"_s} + at(200, 250) + QStringList{u"mousedown"_s, u"1"_s, u"mousemove"_s} +
+        at(230, 250) + QStringList{u"mousemove"_s} + at(260, 250) + QStringList{u"mouseup"_s, u"1"_s});
     QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot()).pixel(plane.x() + 230, plane.y() + 250) == lime, 10000);
-    QCOMPARE(shot.pixel(plane.x() + 60, plane.y() + 200), lime);  // the first line, ended at the dialog
+    QCOMPARE(shot.pixel(plane.x() + 60, plane.y() + 200), lime);   // the first line, ended at the dialog
     QCOMPARE(shot.pixel(plane.x() + 150, plane.y() + 225), white); // no line from the first press point
 
     // Two command keys 20 ms apart: the dialog of the first applies its own
@@ -321,8 +322,8 @@ QRect TestEndToEnd::geometry(const QString& window)
 QMap<int, QImage> TestEndToEnd::icons(const QString& window)
 {
     // width, height, then width·height ARGB values, entry after entry.
-    const QString text = run({u"xprop"_s, u"-id"_s, window, u"-f"_s, u"_NET_WM_ICON"_s, u"32c"_s, u"=$0+\n"_s,
-                              u"_NET_WM_ICON"_s});
+    const QString text =
+        run({u"xprop"_s, u"-id"_s, window, u"-f"_s, u"_NET_WM_ICON"_s, u"32c"_s, u"=$0+\n"_s, u"_NET_WM_ICON"_s});
     QList<quint32> values;
     for (const QString& v : text.section(u'=', 1).split(u',', Qt::SkipEmptyParts))
         values << v.trimmed().toUInt();
@@ -365,15 +366,17 @@ void TestEndToEnd::windowIdentity()
     const auto near = [](QRgb a, QRgb b) {
         a = qPremultiply(a);
         b = qPremultiply(b);
-        return std::abs(qAlpha(a) - qAlpha(b)) <= 1 && std::abs(qRed(a) - qRed(b)) <= 1
-            && std::abs(qGreen(a) - qGreen(b)) <= 1 && std::abs(qBlue(a) - qBlue(b)) <= 1;
+        return std::abs(qAlpha(a) - qAlpha(b)) <= 1 && std::abs(qRed(a) - qRed(b)) <= 1 &&
+               std::abs(qGreen(a) - qGreen(b)) <= 1 && std::abs(qBlue(a) - qBlue(b)) <= 1;
     };
     int opaque = 0;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 48; ++x) {
             const QRgb want = expected.pixel(x, y), got = icon[48].pixel(x, y);
-            QVERIFY2(near(got, want), qPrintable(u"icon pixel (%1, %2): %3, built in %4"_s.arg(x).arg(y)
-                                                     .arg(got, 8, 16, QChar(u'0')).arg(want, 8, 16, QChar(u'0'))));
+            QVERIFY2(near(got, want), qPrintable(u"icon pixel (%1, %2): %3, built in %4"_s.arg(x)
+                                                     .arg(y)
+                                                     .arg(got, 8, 16, QChar(u'0'))
+                                                     .arg(want, 8, 16, QChar(u'0'))));
             opaque += qAlpha(want) == 255;
         }
     QVERIFY2(opaque > 48 * 48 / 4, "the built-in icon is nearly empty");
@@ -499,9 +502,7 @@ void TestEndToEnd::savePictureAndCopyToXClipboard()
     QVERIFY2(!dialog.isEmpty(), "the file dialog did not appear");
     QTRY_VERIFY_WITH_TIMEOUT(focus(dialog), 10000);
     run({u"xdotool"_s, u"key"_s, u"Return"_s});
-    const auto saved = [&pictures] {
-        return QDir(pictures).entryInfoList({u"affinep-*.png"_s}, QDir::Files);
-    };
+    const auto saved = [&pictures] { return QDir(pictures).entryInfoList({u"affinep-*.png"_s}, QDir::Files); };
     QTRY_VERIFY_WITH_TIMEOUT(saved().size() == 1 && QImage(saved()[0].filePath()).width() > 0, 10000);
     const QImage png = QImage(saved()[0].filePath()).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(png.size(), QSize(2 * (MotoWidth + SakiWidth), 2 * PlaneHeight));
@@ -627,8 +628,10 @@ void TestEndToEnd::lessonSavedAndOpenedAgain()
     QVERIFY(focus(window));
     run({u"xdotool"_s, u"mousemove"_s, u"--sync"_s, QString::number(plane.x() + 100), QString::number(plane.y() + 80)});
     run({u"xdotool"_s, u"mousedown"_s, u"1"_s});
-    run({u"xdotool"_s, u"mousemove"_s, u"--sync"_s, QString::number(plane.x() + 160), QString::number(plane.y() + 120)});
-    run({u"xdotool"_s, u"mousemove"_s, u"--sync"_s, QString::number(plane.x() + 200), QString::number(plane.y() + 200)});
+    run({u"xdotool"_s, u"mousemove"_s, u"--sync"_s, QString::number(plane.x() + 160),
+         QString::number(plane.y() + 120)});
+    run({u"xdotool"_s, u"mousemove"_s, u"--sync"_s, QString::number(plane.x() + 200),
+         QString::number(plane.y() + 200)});
     run({u"xdotool"_s, u"mouseup"_s, u"1"_s});
     QTest::qWait(0);
     const auto before = shown(window, u"lesson-before.png"_s);

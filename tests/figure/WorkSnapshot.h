@@ -41,8 +41,7 @@ struct TWorkSnapshot {
                 w.Entries[n - 1].append(char(c.Stack[k].Slot));
                 if (k > 0) {
                     w.Entries[n - 1].append(char(c.Steps[k].Mode));
-                    w.Entries[n - 1].append(reinterpret_cast<const char*>(c.Steps[k].Values),
-                                            sizeof c.Steps[k].Values);
+                    w.Entries[n - 1].append(reinterpret_cast<const char*>(c.Steps[k].Values), sizeof c.Steps[k].Values);
                 }
                 w.Exprs[n - 1] << QString::fromStdString(c.Stack[k].Expr);
             }
@@ -76,7 +75,12 @@ struct TWorkSnapshot {
         }
         if (Current != o.Current || ColorIndex != o.ColorIndex || FigureKind != o.FigureKind)
             return QStringLiteral("Current/ColorIndex/FigureKind %1/%2/%3 against %4/%5/%6")
-                .arg(Current).arg(ColorIndex).arg(FigureKind).arg(o.Current).arg(o.ColorIndex).arg(o.FigureKind);
+                .arg(Current)
+                .arg(ColorIndex)
+                .arg(FigureKind)
+                .arg(o.Current)
+                .arg(o.ColorIndex)
+                .arg(o.FigureKind);
         return {};
     }
 };

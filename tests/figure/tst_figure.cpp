@@ -46,13 +46,13 @@ QString difference(const QImage& a, const QImage& b)
     return {};
 }
 
-#define COMPARE_IMAGES(a, b)                                                                      \
-    do {                                                                                          \
-        const QString diff_ = difference((a), (b));                                               \
-        QVERIFY2(diff_.isEmpty(), qPrintable(diff_));                                             \
+#define COMPARE_IMAGES(a, b)                                                                                           \
+    do {                                                                                                               \
+        const QString diff_ = difference((a), (b));                                                                    \
+        QVERIFY2(diff_.isEmpty(), qPrintable(diff_));                                                                  \
     } while (false)
 
-#define COMPARE_COLOR(actual, expected)                                                           \
+#define COMPARE_COLOR(actual, expected)                                                                                \
     QVERIFY2((actual) == (expected), qPrintable(hex(actual) + QStringLiteral(" instead of ") + hex(expected)))
 
 // A small surface with a different colour in every pixel, so that a pixel
@@ -115,8 +115,8 @@ bool samePoint(const TFigPoint& a, const TFigPoint& b) { return a.Kind == b.Kind
 
 QString pointText(const TFigPoint& p) { return QStringLiteral("(%1, %2, %3)").arg(p.Kind).arg(p.X).arg(p.Y); }
 
-#define COMPARE_POINT(actual, expected)                                                           \
-    QVERIFY2(samePoint((actual), (expected)),                                                     \
+#define COMPARE_POINT(actual, expected)                                                                                \
+    QVERIFY2(samePoint((actual), (expected)),                                                                          \
              qPrintable(pointText(actual) + QStringLiteral(" instead of ") + pointText(expected)))
 
 // Fills the store up to count with points that differ from one another.
@@ -287,7 +287,12 @@ void TestFigure::lineMatchesTheClosedForm()
         }
         const QString diff = difference(c.Surface(), expected);
         QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("(%1, %2) to (%3, %4) width %5: %6")
-                                                .arg(x0).arg(y0).arg(x1).arg(y1).arg(width).arg(diff)));
+                                                .arg(x0)
+                                                .arg(y0)
+                                                .arg(x1)
+                                                .arg(y1)
+                                                .arg(width)
+                                                .arg(diff)));
     }
 }
 
@@ -354,8 +359,10 @@ void TestFigure::notXorChangesEachPixelOnceAndTwiceRestores()
         for (int x = 0; x < 12; ++x) {
             const bool covered = copy.Pixel(x, y) == pen;
             const bool moved = c.Pixel(x, y) != (before.pixel(x, y) & 0xFFFFFF);
-            QVERIFY2(covered == moved, qPrintable(QStringLiteral("(%1, %2) %3").arg(x).arg(y).arg(
-                                                    covered ? "not changed" : "changed outside the pen")));
+            QVERIFY2(covered == moved, qPrintable(QStringLiteral("(%1, %2) %3")
+                                                      .arg(x)
+                                                      .arg(y)
+                                                      .arg(covered ? "not changed" : "changed outside the pen")));
             changed += moved;
         }
     QVERIFY(changed > 0);
@@ -406,8 +413,10 @@ void TestFigure::rectangleExtent()
                 const int depth = std::min({x - left, right - 1 - x, y - top, bottom - 1 - y});
                 expected = depth < width ? pen : brush;
             }
-            QVERIFY2(c.Pixel(x, y) == expected,
-                     qPrintable(QStringLiteral("(%1, %2): %3 instead of %4").arg(x).arg(y).arg(hex(c.Pixel(x, y)), hex(expected))));
+            QVERIFY2(
+                c.Pixel(x, y) == expected,
+                qPrintable(
+                    QStringLiteral("(%1, %2): %3 instead of %4").arg(x).arg(y).arg(hex(c.Pixel(x, y)), hex(expected))));
         }
 }
 
@@ -626,7 +635,9 @@ void TestFigure::planesAtStartUp_data()
 
     for (bool right : {false, true}) {
         const int W = right ? 268 : 400, H = 283;
-        const auto row = [right](const char* name) -> QTestData& { return QTest::addRow("%s: %s", right ? "right" : "left", name); };
+        const auto row = [right](const char* name) -> QTestData& {
+            return QTest::addRow("%s: %s", right ? "right" : "left", name);
+        };
         row("frame, left band outer") << right << 0 << 100 << quint32(Silver);
         row("frame, left band inner") << right << 2 << 100 << quint32(Silver);
         row("inside the left band") << right << 3 << 100 << quint32(White);
@@ -746,7 +757,7 @@ void TestFigure::polylineContinuesAfterLeavingTheSurface()
     S->AddPoint(2, 200, 200);
     RedrawSaki(*S);
 
-    COMPARE_COLOR(pixel(S->ImageSaki, 40, 100), Red);  // going out
+    COMPARE_COLOR(pixel(S->ImageSaki, 40, 100), Red); // going out
     COMPARE_COLOR(pixel(S->ImageSaki, 40, 3), Red);
     COMPARE_COLOR(pixel(S->ImageSaki, 100, 190), Red); // coming back
     COMPARE_COLOR(pixel(S->ImageSaki, 150, 200), Maroon);
@@ -780,11 +791,11 @@ void TestFigure::pointOutOf32BitsStopsTheDrawing()
     S->AddPoint(1, 74, -74); // plane y 215: out of range
     S->AddPoint(1, 20, 141);
     QVERIFY_THROWS_EXCEPTION(ERangeError, RedrawSaki(*S));
-    COMPARE_COLOR(pixel(S->ImageSaki, 164, 141), Red);    // the basis
+    COMPARE_COLOR(pixel(S->ImageSaki, 164, 141), Red); // the basis
     COMPARE_COLOR(pixel(S->ImageSaki, 134, 110), Maroon);
-    COMPARE_COLOR(pixel(S->ImageSaki, 74, 250), Red);     // the point before the fault
-    COMPARE_COLOR(pixel(S->ImageSaki, 74, 100), White);   // nothing towards the faulty point
-    COMPARE_COLOR(pixel(S->ImageSaki, 20, 130), White);   // nor after it
+    COMPARE_COLOR(pixel(S->ImageSaki, 74, 250), Red);   // the point before the fault
+    COMPARE_COLOR(pixel(S->ImageSaki, 74, 100), White); // nothing towards the faulty point
+    COMPARE_COLOR(pixel(S->ImageSaki, 20, 130), White); // nor after it
     QCOMPARE(int(S->PointCount), 7);
 }
 
@@ -1020,8 +1031,8 @@ void TestFigure::circleByDiameter_data()
     QTest::newRow("horizontal diameter") << 100 << 100 << 140 << 100 << 120 << 100 << 20;
     QTest::newRow("odd sum truncates") << 101 << 100 << 140 << 100 << 120 << 100 << 19;
     QTest::newRow("negative sum truncates toward zero") << -3 << 0 << 0 << 0 << -1 << 0 << 2;
-    QTest::newRow("radius rounds down") << 0 << 0 << 3 << 4 << 1 << 2 << 2;  // sqrt 5
-    QTest::newRow("radius rounds up") << 0 << 0 << 4 << 6 << 2 << 3 << 4;    // sqrt 13
+    QTest::newRow("radius rounds down") << 0 << 0 << 3 << 4 << 1 << 2 << 2; // sqrt 5
+    QTest::newRow("radius rounds up") << 0 << 0 << 4 << 6 << 2 << 3 << 4;   // sqrt 13
     QTest::newRow("zero") << 5 << 5 << 5 << 5 << 5 << 5 << 0;
 }
 
@@ -1090,7 +1101,7 @@ void TestFigure::rightPlaneChangesOnlyAtRelease()
 void TestFigure::positionsOutsideTheImageAreClamped_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("width");  // the left image control's current size
+    QTest::addColumn<int>("width"); // the left image control's current size
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");

@@ -4,8 +4,8 @@
 #include "figure/Lesson.h"
 #include "figure/LessonFile.h"
 #include "figure/PlanePicture.h"
-#include "figure/PngFile.h"
 #include "figure/PlaneRenderer.h"
+#include "figure/PngFile.h"
 #include "figure/StartUpState.h"
 #include "tests/figure/WorkSnapshot.h"
 #include "util/RunError.h"
@@ -58,41 +58,49 @@ struct TCase {
 
 const TCase Cases[] = {
     {"start-up", [](TAffineState&) {}},
-    {"line kind, dark colour", [](TAffineState& S) {
+    {"line kind, dark colour",
+     [](TAffineState& S) {
          S.ColorIndex = 2;
          Scribble(S, 5, 2);
      }},
-    {"free curve, both colours", [](TAffineState& S) {
+    {"free curve, both colours",
+     [](TAffineState& S) {
          S.FigureKind = 1;
          Scribble(S, 40, 1);
          Scribble(S, 40, 2);
      }},
     {"circle kind", [](TAffineState& S) { S.FigureKind = 2; }},
-    {"every mode in both composites", [](TAffineState& S) {
+    {"every mode in both composites",
+     [](TAffineState& S) {
          EveryMode(S, 1);
          EveryMode(S, 2);
          Push(S, 2, ModeEnlarge, -0.0);
      }},
-    {"composite 1 hidden", [](TAffineState& S) {
+    {"composite 1 hidden",
+     [](TAffineState& S) {
          EveryMode(S, 1);
          S.Composites[1].Shown = false;
      }},
-    {"composite 2 current", [](TAffineState& S) {
+    {"composite 2 current",
+     [](TAffineState& S) {
          EveryMode(S, 2);
          S.Current = 2;
      }},
-    {"255 steps", [](TAffineState& S) {
+    {"255 steps",
+     [](TAffineState& S) {
          for (int i = 0; i < 255; ++i)
              Push(S, 1, 1 + i % 5, i % 5 == 0 ? 1.001 : 0.1 * i, 0.25, -0.5, 1.0 / (i + 1));
      }},
-    {"steps back before saving", [](TAffineState& S) {
+    {"steps back before saving",
+     [](TAffineState& S) {
          EveryMode(S, 1);
          BackOne(S.Composites[1]);
          BackOne(S.Composites[1]);
          EveryMode(S, 2);
          ResetComposite(S.Composites[2]);
      }},
-    {"full store", [](TAffineState& S) {
+    {"full store",
+     [](TAffineState& S) {
          Scribble(S, MaxPoints - S.PointCount, 1);
          EveryMode(S, 1);
      }},
@@ -184,8 +192,9 @@ void TestLesson::numbersReadBackBitForBit()
 {
     // Shortest round-trip forms: the awkward doubles come back with every bit.
     auto S = StartUpState();
-    const double awkward[] = {0.1, 1.0 / 3, -0.0, 5e-324, 1.7976931348623157e308 / 1e10, 2.2250738585072014e-308,
-                              123456789.123456789, -1e-300};
+    const double awkward[] = {
+        0.1,    1.0 / 3, -0.0, 5e-324, 1.7976931348623157e308 / 1e10, 2.2250738585072014e-308, 123456789.123456789,
+        -1e-300};
     for (double v : awkward)
         Push(*S, 1, ModeMatrix, v, -v, 1, 1);
     const std::string text = WriteLesson(LessonOf(*S));
@@ -236,9 +245,8 @@ void TestLesson::badText_data()
     const QByteArray head = "affinep-lesson 1\ncurrent 1\ncolor 1\nkind 0\n";
     const QByteArray noSteps = "composite 1 shown 1 steps 0\ncomposite 2 shown 1 steps 0\n";
     const QByteArray basis = "points 3\n255 60 0\n1 0 0\n2 0 60\nend\n";
-    const auto row = [](const char* name, const QByteArray& text, TLessonFault fault, int line, const QString& message) {
-        QTest::newRow(name) << text << int(fault) << line << message;
-    };
+    const auto row = [](const char* name, const QByteArray& text, TLessonFault fault, int line,
+                        const QString& message) { QTest::newRow(name) << text << int(fault) << line << message; };
     row("empty", "", TLessonFault::NotALesson, 0, u"授業を開けません：授業のファイルではありません"_s);
     row("random bytes", QByteArray::fromHex("00ff13a7c4e2"), TLessonFault::NotALesson, 0, {});
     row("another text", "Hello\nworld\n", TLessonFault::NotALesson, 0, {});
@@ -266,8 +274,8 @@ void TestLesson::badText_data()
     row("infinite", head + "composite 1 shown 1 steps 1\nE inf\n", TLessonFault::BadNumber, 6, {});
     row("not a number at all", head + "composite 1 shown 1 steps 1\nE nan\n", TLessonFault::BadNumber, 6, {});
     row("beyond the doubles", head + "composite 1 shown 1 steps 1\nE 1e400\n", TLessonFault::BadNumber, 6, {});
-    row("composition overflows", head + "composite 1 shown 1 steps 2\nE 1e200\nE 1e200\n", TLessonFault::StepRefused,
-        7, u"授業を開けません：合成できない変換があります（7 行目）\n浮動小数点数のオーバーフロー"_s);
+    row("composition overflows", head + "composite 1 shown 1 steps 2\nE 1e200\nE 1e200\n", TLessonFault::StepRefused, 7,
+        u"授業を開けません：合成できない変換があります（7 行目）\n浮動小数点数のオーバーフロー"_s);
     row("kind 3 point", head + noSteps + "points 2\n255 0 0\n3 1 1\nend\n", TLessonFault::BadKind, 9,
         u"授業を開けません：点の種類は 1, 2, 255 のどれかです（9 行目）"_s);
     row("a segment first", head + noSteps + "points 1\n1 0 0\nend\n", TLessonFault::BadKind, 8, {});

@@ -57,15 +57,14 @@ enum TScene {
     SceneRangeStopsLast,  // E(1E8) current: its first point cannot be mapped
     SceneRangeStopsFirst, // the same in the composite drawn first
     SceneWiderThanSurface,
-    SceneHidden,          // composite 1 hidden
+    SceneHidden, // composite 1 hidden
 };
 
 std::unique_ptr<TAffineState> Build(TScene scene)
 {
     auto S = StartUpState();
     switch (scene) {
-    case SceneIdentity:
-        break;
+    case SceneIdentity: break;
     case SceneTransformed:
         PushTransform(S->Composites[1], ModeEnlarge, 2, 0, 0, 0);
         PushTransform(S->Composites[2], ModeRotate, 90, 0, 0, 0);
@@ -121,8 +120,8 @@ TPictureLayout Layout(int gap = 0)
 
 QString Hex(std::uint32_t c) { return u"%1"_s.arg(c & 0xFFFFFF, 6, 16, QChar(u'0')); }
 
-#define COMPARE_COLOR(actual, expected)                                                                      \
-    QVERIFY2(((actual) & 0xFFFFFF) == (expected), qPrintable(Hex(actual) + u" instead of "_s + Hex(expected)))
+#define COMPARE_COLOR(actual, expected)                                                                                \
+    QVERIFY2(((actual)&0xFFFFFF) == (expected), qPrintable(Hex(actual) + u" instead of "_s + Hex(expected)))
 
 struct TPolyline {
     QString Plane;
@@ -133,8 +132,8 @@ struct TPolyline {
 struct TParsedSvg {
     QSizeF Size;
     QList<TPolyline> Polylines;
-    QStringList Texts;        // every text in document order
-    QString PolylineWidth;    // the stroke width the figure groups give
+    QStringList Texts;     // every text in document order
+    QString PolylineWidth; // the stroke width the figure groups give
     QString Error;
 };
 
@@ -218,8 +217,8 @@ struct TUnmatched {
     std::uint32_t Color = 0;
 };
 
-TUnmatched Unmatched(const TPixels& from, const TPixels& to, const TPixels& exact, int fromTolerance,
-                     int toTolerance, int radius)
+TUnmatched Unmatched(const TPixels& from, const TPixels& to, const TPixels& exact, int fromTolerance, int toTolerance,
+                     int radius)
 {
     static const std::uint32_t colours[] = {Red, Maroon, Blue, Navy, Lime, Green, Silver};
     for (int y = 0; y < from.H; ++y)
@@ -387,9 +386,9 @@ void TestPlanePicture::svgTexts()
     const TParsedSvg svg = ParseSvg(PlanesSvg(*S, Layout()));
     // Each shown composite's expression, then the formula of the current
     // one, T(1,2)←R(90): its variables, then the rest column by column.
-    QCOMPARE(svg.Texts, (QStringList{u"合成変換１　E(2)←I"_s, u"合成変換２　T(1,2)←R(90)←I"_s, u"x'"_s, u"y'"_s, u"x"_s,
-                                     u"y"_s, u"="_s, u"0.000"_s, u"1.000"_s, u"-1.000"_s, u"0.000"_s, u"+"_s,
-                                     u"1.000"_s, u"2.000"_s}));
+    QCOMPARE(svg.Texts,
+             (QStringList{u"合成変換１　E(2)←I"_s, u"合成変換２　T(1,2)←R(90)←I"_s, u"x'"_s, u"y'"_s, u"x"_s, u"y"_s,
+                          u"="_s, u"0.000"_s, u"1.000"_s, u"-1.000"_s, u"0.000"_s, u"+"_s, u"1.000"_s, u"2.000"_s}));
     QCOMPARE(svg.Size.width(), 668.0);
     QVERIFY(svg.Size.height() > 283 + 3 * 20);
 
@@ -465,9 +464,10 @@ void TestPlanePicture::svgMatchesPng()
     // its colour within one screen pixel (two pixels at this scale) in the other.
     const TPixels exact(png), planes(rendered.copy(QRect(QPoint(0, 0), png.size())));
     for (const TUnmatched& u : {Unmatched(exact, planes, exact, 0, 48, 2), Unmatched(planes, exact, exact, 8, 0, 2)})
-        QVERIFY2(!u.Found, qPrintable(u"%1 at (%2, %3) has no match within 2 pixels"_s.arg(Hex(u.Color))
-                                          .arg(u.Where.x())
-                                          .arg(u.Where.y())));
+        QVERIFY2(
+            !u.Found,
+            qPrintable(
+                u"%1 at (%2, %3) has no match within 2 pixels"_s.arg(Hex(u.Color)).arg(u.Where.x()).arg(u.Where.y())));
 }
 
 // A PNG's chunks in order: the type, for a text chunk its keyword and
@@ -594,8 +594,8 @@ void TestPlanePicture::writeFaults_data()
     QTest::newRow("folder gone") << u"gone"_s << int(TWriteFault::NoFolder) << u"保存先のフォルダがありません"_s;
     QTest::newRow("a file where the folder should be")
         << u"file"_s << int(TWriteFault::NoFolder) << u"保存先のフォルダがありません"_s;
-    QTest::newRow("neither .png nor .svg")
-        << u"jpg"_s << int(TWriteFault::UnknownFormat) << u"ファイル名の拡張子を .affinep か .png か .svg にしてください"_s;
+    QTest::newRow("neither .png nor .svg") << u"jpg"_s << int(TWriteFault::UnknownFormat)
+                                           << u"ファイル名の拡張子を .affinep か .png か .svg にしてください"_s;
     QTest::newRow("no permission") << u"read-only"_s << int(TWriteFault::NoPermission)
                                    << u"保存先に書き込む権限がありません"_s;
     QTest::newRow("disk full") << u"full"_s << int(TWriteFault::DiskFull) << u"ディスクの空きが足りません"_s;

@@ -10,8 +10,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -20,9 +20,9 @@
 #include <memory>
 
 struct TSeenModal {
-    QString Kind;  // "message" or the dialog's object name
+    QString Kind; // "message" or the dialog's object name
     QString Title;
-    QString Text;  // a message box's text
+    QString Text; // a message box's text
 };
 
 class TModalAnswerer {
@@ -139,11 +139,11 @@ private:
         if (Since.elapsed() > 5000) {
             if (!GaveUp) {
                 GaveUp = true; // one failure per widget, though closing it may take more than one poll
-                const QString what = qobject_cast<QMessageBox*>(w)
-                    ? QStringLiteral("message box \"%1\"").arg(static_cast<QMessageBox*>(w)->text())
-                    : QStringLiteral("%1 \"%2\"").arg(w->objectName(), w->windowTitle());
-                QTest::qFail(qPrintable(what + QStringLiteral(" still open 5 s after it came up")), __FILE__,
-                             __LINE__);
+                const QString what =
+                    qobject_cast<QMessageBox*>(w)
+                        ? QStringLiteral("message box \"%1\"").arg(static_cast<QMessageBox*>(w)->text())
+                        : QStringLiteral("%1 \"%2\"").arg(w->objectName(), w->windowTitle());
+                QTest::qFail(qPrintable(what + QStringLiteral(" still open 5 s after it came up")), __FILE__, __LINE__);
             }
             if (auto* d = qobject_cast<QDialog*>(w))
                 d->reject();

@@ -226,18 +226,23 @@ void TestForms::transformation_data()
     QTest::addColumn<QString>("expr");
     QTest::addColumn<QStringList>("boxes");
     QTest::newRow("enlarge 2") << u"ButtonEnlarge"_s << QStringList{u"2"_s} << u"E(2)←I"_s
-                               << QStringList{u" 2.000"_s, u" 0.000"_s, u" 0.000"_s, u" 0.000"_s, u" 2.000"_s, u" 0.000"_s};
-    QTest::newRow("rotate -30 with blanks") << u"ButtonRotate"_s << QStringList{u" -30 "_s} << u"R(-30)←I"_s
-                               << QStringList{u" 0.866"_s, u" 0.500"_s, u" 0.000"_s, u"-0.500"_s, u" 0.866"_s, u" 0.000"_s};
-    QTest::newRow("rotate 270, no negative zero") << u"ButtonRotate"_s << QStringList{u"270"_s} << u"R(270)←I"_s
-                               << QStringList{u" 0.000"_s, u" 1.000"_s, u" 0.000"_s, u"-1.000"_s, u" 0.000"_s, u" 0.000"_s};
+                               << QStringList{u" 2.000"_s, u" 0.000"_s, u" 0.000"_s,
+                                              u" 0.000"_s, u" 2.000"_s, u" 0.000"_s};
+    QTest::newRow("rotate -30 with blanks")
+        << u"ButtonRotate"_s << QStringList{u" -30 "_s} << u"R(-30)←I"_s
+        << QStringList{u" 0.866"_s, u" 0.500"_s, u" 0.000"_s, u"-0.500"_s, u" 0.866"_s, u" 0.000"_s};
+    QTest::newRow("rotate 270, no negative zero")
+        << u"ButtonRotate"_s << QStringList{u"270"_s} << u"R(270)←I"_s
+        << QStringList{u" 0.000"_s, u" 1.000"_s, u" 0.000"_s, u"-1.000"_s, u" 0.000"_s, u" 0.000"_s};
     QTest::newRow("translate 1,2") << u"ButtonTranslate"_s << QStringList{u"1"_s, u"2"_s} << u"T(1,2)←I"_s
-                               << QStringList{u" 1.000"_s, u" 0.000"_s, u" 1.000"_s, u" 0.000"_s, u" 1.000"_s, u" 2.000"_s};
+                                   << QStringList{u" 1.000"_s, u" 0.000"_s, u" 1.000"_s,
+                                                  u" 0.000"_s, u" 1.000"_s, u" 2.000"_s};
     QTest::newRow("symmetric 0") << u"ButtonSymmetric"_s << QStringList{u"0"_s} << u"S(0)←I"_s
-                               << QStringList{u" 1.000"_s, u" 0.000"_s, u" 0.000"_s, u" 0.000"_s, u"-1.000"_s, u" 0.000"_s};
+                                 << QStringList{u" 1.000"_s, u" 0.000"_s, u" 0.000"_s,
+                                                u" 0.000"_s, u"-1.000"_s, u" 0.000"_s};
     QTest::newRow("matrix 1,2,3,4") << u"ButtonMatrix"_s << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}
-                               << u"A(1,2,3,4)←I"_s
-                               << QStringList{u" 1.000"_s, u" 2.000"_s, u" 0.000"_s, u" 3.000"_s, u" 4.000"_s, u" 0.000"_s};
+                                    << u"A(1,2,3,4)←I"_s << QStringList{u" 1.000"_s, u" 2.000"_s, u" 0.000"_s,
+                                                                        u" 3.000"_s, u" 4.000"_s, u" 0.000"_s};
 }
 
 void TestForms::transformation()
@@ -272,8 +277,7 @@ void TestForms::cancelChangesNothing()
     QCOMPARE(FormAffine->State().ImageSaki.Canvas().Surface(), before);
 
     // The close box is Cancel too.
-    const auto closed = Answered([] { FormAffine->ButtonEnlarge->click(); },
-                                 {[](QWidget* w) { w->close(); }});
+    const auto closed = Answered([] { FormAffine->ButtonEnlarge->click(); }, {[](QWidget* w) { w->close(); }});
     QCOMPARE(closed.size(), 1);
     QCOMPARE(FormAffine->State().Composites[1].Top, 0);
 }
@@ -399,7 +403,7 @@ void TestForms::strokeThroughMouse()
     QTest::mouseMove(v, QPoint(164, 171));
     QTest::mouseMove(v, QPoint(194, 171));
     QCOMPARE(f.State().ImageSaki.Canvas().Surface(), before); // the right plane waits for the end of the stroke
-    QCOMPARE(Moto(164, 171), 0x00FF00u);               // the rubber band
+    QCOMPARE(Moto(164, 171), 0x00FF00u);                      // the rubber band
     QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, QPoint(194, 171));
     QCOMPARE(f.State().PointCount, 5);
     QCOMPARE(f.State().Points[4].Kind, PenUp);
@@ -577,8 +581,8 @@ void TestForms::dialogErrors()
     d.done(QDialog::Rejected);
 
     // Through the command: nothing is pushed, the program goes on.
-    const auto viaCommand = Answered([] { FormAffine->ButtonMatrix->click(); },
-                                     {Enter({u"1"_s, u"2"_s, u"z"_s, u"4"_s}), Ok(), Cancel()});
+    const auto viaCommand =
+        Answered([] { FormAffine->ButtonMatrix->click(); }, {Enter({u"1"_s, u"2"_s, u"z"_s, u"4"_s}), Ok(), Cancel()});
     QCOMPARE(MessagesOf(viaCommand), QStringList{u"数値を入れてください"_s});
     QCOMPARE(FormAffine->State().Composites[1].Top, 0);
 
@@ -593,8 +597,7 @@ void TestForms::dialogErrors()
 void TestForms::japaneseInput()
 {
     // What an input method commits: full-width digits and minus.
-    const auto seen = Answered([] { FormAffine->ButtonRotate->click(); },
-                               {[](QWidget* w) {
+    const auto seen = Answered([] { FormAffine->ButtonRotate->click(); }, {[](QWidget* w) {
                                    auto* d = dynamic_cast<TFormInquire*>(w);
                                    d->Edit1->clear();
                                    QInputMethodEvent commit;
@@ -728,8 +731,8 @@ void TestForms::designedFaces()
     QFETCH(QString, family);
     QFETCH(bool, italic);
     // Each designed face is shown in its stand-in, not in whatever fontconfig falls back to.
-    const TFace* face = *std::find_if(std::begin(Faces), std::end(Faces),
-                                      [&](const TFace* f) { return f->Designed == designed; });
+    const TFace* face =
+        *std::find_if(std::begin(Faces), std::end(Faces), [&](const TFace* f) { return f->Designed == designed; });
     const QFontInfo shown(DesignFont(*face, 16, false, italic));
     QCOMPARE(shown.family().section(u" ["_s, 0, 0), family); // without a foundry where two provide it
     QCOMPARE(shown.italic(), italic);

@@ -34,9 +34,11 @@ struct TFigureSnapshot {
 
     static TFigureSnapshot Of(const TFormAffine& f)
     {
-        TFigureSnapshot s{f.State().ImageMoto.Canvas().Surface().copy(), f.State().ImageSaki.Canvas().Surface().copy(), {}};
+        TFigureSnapshot s{
+            f.State().ImageMoto.Canvas().Surface().copy(), f.State().ImageSaki.Canvas().Surface().copy(), {}};
         for (int i = 1; i <= f.State().PointCount; ++i)
-            s.Points << std::tuple<int, int, int>(f.State().Points[i].Kind, f.State().Points[i].X, f.State().Points[i].Y);
+            s.Points << std::tuple<int, int, int>(f.State().Points[i].Kind, f.State().Points[i].X,
+                                                  f.State().Points[i].Y);
         return s;
     }
 };
@@ -244,8 +246,8 @@ void TestInterleave::secondCommandIsRefused()
 void TestInterleave::ctrlCClearsInEveryBox_data()
 {
     QTest::addColumn<QString>("box");
-    for (const char* box : {"EditHenkan1", "EditHenkan2", "EditA11", "EditA12", "EditA13", "EditA21", "EditA22",
-                            "EditA23"})
+    for (const char* box :
+         {"EditHenkan1", "EditHenkan2", "EditA11", "EditA12", "EditA13", "EditA21", "EditA22", "EditA23"})
         QTest::newRow(box) << QString::fromLatin1(box);
 }
 

@@ -53,7 +53,10 @@ TModalAnswerer::TStep Enter(QStringList values)
     };
 }
 
-void Push(QPushButton* button, QStringList values) { Answered([button] { button->click(); }, {Enter(values)}); }
+void Push(QPushButton* button, QStringList values)
+{
+    Answered([button] { button->click(); }, {Enter(values)});
+}
 
 // Everything the window shows of the work.
 struct TShown {
@@ -66,10 +69,12 @@ struct TShown {
     static TShown Now()
     {
         TFormAffine& f = F();
-        TShown s{TWorkSnapshot::Of(f.State()), f.State().ImageMoto.Canvas().Surface().copy(),
-                 f.State().ImageSaki.Canvas().Surface().copy(), {}};
-        for (QLineEdit* e : {f.EditA11, f.EditA12, f.EditA13, f.EditA21, f.EditA22, f.EditA23, f.EditHenkan1,
-                             f.EditHenkan2})
+        TShown s{TWorkSnapshot::Of(f.State()),
+                 f.State().ImageMoto.Canvas().Surface().copy(),
+                 f.State().ImageSaki.Canvas().Surface().copy(),
+                 {}};
+        for (QLineEdit* e :
+             {f.EditA11, f.EditA12, f.EditA13, f.EditA21, f.EditA22, f.EditA23, f.EditHenkan1, f.EditHenkan2})
             s.Texts << e->text();
         s.Enabled1 = f.EditHenkan1->isEnabled();
         s.Enabled2 = f.EditHenkan2->isEnabled();

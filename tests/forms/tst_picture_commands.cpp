@@ -212,7 +212,7 @@ void TestPictureCommands::copyToClipboard()
 void TestPictureCommands::refused_data()
 {
     QTest::addColumn<bool>("duringStroke"); // otherwise while the parameter dialog is open
-    QTest::addColumn<bool>("save");          // otherwise copy
+    QTest::addColumn<bool>("save");         // otherwise copy
     QTest::newRow("save during a stroke") << true << true;
     QTest::newRow("copy during a stroke") << true << false;
     QTest::newRow("save with the dialog open") << false << true;

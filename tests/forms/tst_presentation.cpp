@@ -28,7 +28,8 @@ namespace {
 // Glyphs drawn at another place of a larger image may round a step apart.
 bool Near(QRgb a, QRgb b)
 {
-    return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 && std::abs(qBlue(a) - qBlue(b)) <= 8;
+    return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 8;
 }
 
 QImage Grab(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -222,8 +223,8 @@ void TestPresentation::formulaInkBetweenStrips()
     }
     QVERIFY(inkBottom >= 0);
     const int above = inkTop - bandTop, below = bandBottom - inkBottom;
-    qInfo("ink rows %d..%d between the strips' %d..%d: %d free above, %d below", inkTop, inkBottom, bandTop,
-          bandBottom, above, below);
+    qInfo("ink rows %d..%d between the strips' %d..%d: %d free above, %d below", inkTop, inkBottom, bandTop, bandBottom,
+          above, below);
     QVERIFY(above >= 2 * dpr);
     QVERIFY(below >= 2 * dpr);
     QVERIFY2(std::abs(above - below) <= 1 + dpr, "the formula is not centred between the strips");
@@ -290,14 +291,14 @@ void TestPresentation::japaneseFontFound() { QCOMPARE(MissingJapaneseFontWarning
 
 void TestPresentation::programIcon_data()
 {
-    QTest::addColumn<QStringList>("home");    // sizes installed in the user's data folder
-    QTest::addColumn<QStringList>("system");  // and in the system's
+    QTest::addColumn<QStringList>("home");   // sizes installed in the user's data folder
+    QTest::addColumn<QStringList>("system"); // and in the system's
     QTest::addColumn<QList<int>>("sizes");
-    QTest::addColumn<QRgb>("colour");         // of the 48-px icon; 0: the built-in one
+    QTest::addColumn<QRgb>("colour"); // of the 48-px icon; 0: the built-in one
     QTest::newRow("installed") << QStringList{} << QStringList{u"48"_s, u"256"_s} << QList<int>{48, 256}
                                << QRgb(0xFF00FF00);
-    QTest::newRow("the user's own first") << QStringList{u"48"_s} << QStringList{u"48"_s, u"256"_s}
-                                          << QList<int>{48} << QRgb(0xFFFF00FF);
+    QTest::newRow("the user's own first")
+        << QStringList{u"48"_s} << QStringList{u"48"_s, u"256"_s} << QList<int>{48} << QRgb(0xFFFF00FF);
     QTest::newRow("not installed") << QStringList{} << QStringList{} << QList<int>{16, 32, 48, 64, 128} << QRgb(0);
 }
 

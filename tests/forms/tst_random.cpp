@@ -5,9 +5,9 @@
 // second command before the dialog is up, a release swallowed by a dialog.
 // After every event the model and the read-outs must still agree and hold
 // their limits, and now and then the changes an event made are undone and
-// redone: undo must give back the work before it, redo the work after. Runs on the offscreen platform and, in its own Xvfb, on xcb.
-// Reproducible: each sequence prints nothing unless it fails, and then its
-// seed; AFFINEP_SEED, AFFINEP_SEQUENCES and AFFINEP_EVENTS choose the run.
+// redone: undo must give back the work before it, redo the work after. Runs on the offscreen platform and, in its own
+// Xvfb, on xcb. Reproducible: each sequence prints nothing unless it fails, and then its seed; AFFINEP_SEED,
+// AFFINEP_SEQUENCES and AFFINEP_EVENTS choose the run.
 #include "figure/DrawingTools.h"
 #include "forms/Application.h"
 #include "forms/FormAffine.h"
@@ -44,14 +44,14 @@ int envInt(const char* name, int fallback)
 }
 
 const QStringList Numbers = {
-    u"0"_s, u"-1"_s, u"2"_s, u"0.5"_s, u"-0.5"_s, u"3"_s, u"30"_s, u"45"_s, u"90"_s, u"-270"_s,
-    u"1e-300"_s, u"1e300"_s, u"-1e300"_s, u"1e308"_s, u"-1e308"_s, u"1e309"_s, u"1e4933"_s,
-    u"36000000"_s, u"1e20"_s, u"-7.5e10"_s, u"123456.789"_s, u" 1 "_s, u"."_s, u"２"_s, u"－３"_s,
-    u"abc"_s, u""_s, u"1..2"_s, u"e5"_s, u"1e"_s, u"--1"_s,
+    u"0"_s,      u"-1"_s,       u"2"_s,      u"0.5"_s,     u"-0.5"_s,       u"3"_s,     u"30"_s,     u"45"_s,
+    u"90"_s,     u"-270"_s,     u"1e-300"_s, u"1e300"_s,   u"-1e300"_s,     u"1e308"_s, u"-1e308"_s, u"1e309"_s,
+    u"1e4933"_s, u"36000000"_s, u"1e20"_s,   u"-7.5e10"_s, u"123456.789"_s, u" 1 "_s,   u"."_s,      u"２"_s,
+    u"－３"_s,   u"abc"_s,      u""_s,       u"1..2"_s,    u"e5"_s,         u"1e"_s,    u"--1"_s,
 };
 
 const QSet<QString> KnownMessages = {
-    u"範囲チェックエラー"_s, u"整数のオーバーフロー"_s, u"浮動小数点数のオーバーフロー"_s,
+    u"範囲チェックエラー"_s,         u"整数のオーバーフロー"_s, u"浮動小数点数のオーバーフロー"_s,
     u"不正な浮動小数点数演算命令"_s, u"数値を入れてください"_s,
 };
 
@@ -210,8 +210,8 @@ private:
         } else if (how < 9) {
             QTest::keyClick(&f, Qt::Key_C, Qt::ControlModifier);
         } else {
-            static const Qt::Key keys[] = {Qt::Key_E, Qt::Key_R, Qt::Key_T, Qt::Key_S, Qt::Key_A, Qt::Key_B,
-                                           Qt::Key_I, Qt::Key_C};
+            static const Qt::Key keys[] = {Qt::Key_E, Qt::Key_R, Qt::Key_T, Qt::Key_S,
+                                           Qt::Key_A, Qt::Key_B, Qt::Key_I, Qt::Key_C};
             QTest::keyClick(&f, keys[uniform(0, std::size(keys) - 1)], Qt::AltModifier);
             settle(buttons, buttonCount);
         }
@@ -220,7 +220,8 @@ private:
     // Waits until no button's animated click is still to come.
     void settle(QPushButton* const* buttons, int buttonCount)
     {
-        (void)QTest::qWaitFor([&] { return std::none_of(buttons, buttons + buttonCount, [](QPushButton* b) { return b->isDown(); }); });
+        (void)QTest::qWaitFor(
+            [&] { return std::none_of(buttons, buttons + buttonCount, [](QPushButton* b) { return b->isDown(); }); });
     }
 
     // One user action; returns whether it clears the figure.
@@ -228,12 +229,12 @@ private:
     {
         TFormAffine& f = *FormAffine;
         const int kind = uniform(0, 99);
-        QPushButton* buttons[] = {f.ButtonIdentity, f.ButtonEnlarge, f.ButtonTranslate, f.ButtonRotate,
-                                  f.ButtonSymmetric, f.ButtonMatrix, f.ButtonBack, f.ButtonHenkan1,
-                                  f.ButtonHenkan2, f.ButtonHouji1, f.ButtonHyouji2, f.ButtonClear};
+        QPushButton* buttons[] = {f.ButtonIdentity,  f.ButtonEnlarge, f.ButtonTranslate, f.ButtonRotate,
+                                  f.ButtonSymmetric, f.ButtonMatrix,  f.ButtonBack,      f.ButtonHenkan1,
+                                  f.ButtonHenkan2,   f.ButtonHouji1,  f.ButtonHyouji2,   f.ButtonClear};
         QAction* actions[] = {f.MenuIdentity, f.MenuEnlarge, f.MenuRotate, f.MenuSymmetric, f.MenuTranslate,
-                              f.MenuAny, f.Back1, f.MenuClear, f.MenuLine, f.MenuCurve, f.MenuEn,
-                              f.MenuLime, f.MenuGreen};
+                              f.MenuAny,      f.Back1,       f.MenuClear,  f.MenuLine,      f.MenuCurve,
+                              f.MenuEn,       f.MenuLime,    f.MenuGreen};
         if (kind >= 88) {
             // Points never drop: a clear among these is told by the count.
             const int before = f.State().PointCount;
@@ -277,8 +278,10 @@ private:
             const bool shift = chance(0.3);
             if (m == 0) {
                 Last = u"press"_s;
-                mouse(QEvent::MouseButtonPress, QPoint(std::clamp(at.x(), 0, f.ViewMoto->width() - 1),
-                                                        std::clamp(at.y(), 0, f.ViewMoto->height() - 1)), shift);
+                mouse(QEvent::MouseButtonPress,
+                      QPoint(std::clamp(at.x(), 0, f.ViewMoto->width() - 1),
+                             std::clamp(at.y(), 0, f.ViewMoto->height() - 1)),
+                      shift);
             } else if (m == 1) {
                 Last = u"move"_s;
                 mouse(QEvent::MouseMove, at, shift);
@@ -359,7 +362,8 @@ private:
                 return u"strip %1 shows %2"_s.arg(n).arg(strip->text().left(80));
         }
         const QString shown = QStringList{f.EditA11->text(), f.EditA12->text(), f.EditA13->text(),
-                                          f.EditA21->text(), f.EditA22->text(), f.EditA23->text()}.join(u'|');
+                                          f.EditA21->text(), f.EditA22->text(), f.EditA23->text()}
+                                  .join(u'|');
         if (shown != boxesOf(InForce(f.State().Composites[f.State().Current])))
             return u"the formula shows %1"_s.arg(shown);
         if (f.State().PointCount > MaxPoints)

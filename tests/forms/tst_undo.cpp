@@ -64,7 +64,10 @@ TModalAnswerer::TStep Enter(QStringList values)
     };
 }
 
-void Push(QPushButton* button, QStringList values) { Answered([button] { button->click(); }, {Enter(values)}); }
+void Push(QPushButton* button, QStringList values)
+{
+    Answered([button] { button->click(); }, {Enter(values)});
+}
 
 // The planes as start-up would draw them from the work now in the window.
 QImage MotoDrawnFromFigure()
@@ -110,8 +113,8 @@ private:
 void TestUndo::eachChange_data()
 {
     QTest::addColumn<QString>("change");
-    for (const char* c : {"line", "free curve", "circle", "clear by the button", "clear by Ctrl+C",
-                          "clear by the menu", "push", "push on composite 2", "step back", "reset"})
+    for (const char* c : {"line", "free curve", "circle", "clear by the button", "clear by Ctrl+C", "clear by the menu",
+                          "push", "push on composite 2", "step back", "reset"})
         QTest::newRow(c) << QString::fromLatin1(c);
 }
 
@@ -201,7 +204,8 @@ void TestUndo::emptyHistory()
 {
     TFormAffine& f = F();
     const TWorkSnapshot before = Work();
-    const QImage moto = f.State().ImageMoto.Canvas().Surface().copy(), saki = f.State().ImageSaki.Canvas().Surface().copy();
+    const QImage moto = f.State().ImageMoto.Canvas().Surface().copy(),
+                 saki = f.State().ImageSaki.Canvas().Surface().copy();
     Undo();
     Redo();
     RedoY();
@@ -361,7 +365,8 @@ void TestUndo::boundInBytes()
         QVERIFY(history.Bytes() <= THistory::Budget);
     }
     // 768 KiB each: the newest 85 fit in 64 MiB.
-    QCOMPARE(int(history.Count()), int(THistory::Budget / (MaxPoints * sizeof(TFigPoint) + 3 * sizeof(TFigPoint) + sizeof(TClearChange))));
+    QCOMPARE(int(history.Count()),
+             int(THistory::Budget / (MaxPoints * sizeof(TFigPoint) + 3 * sizeof(TFigPoint) + sizeof(TClearChange))));
     const std::size_t kept = history.Count();
     for (std::size_t i = 0; i < kept; ++i)
         QVERIFY(history.Undo(*S));

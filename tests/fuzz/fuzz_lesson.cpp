@@ -28,8 +28,8 @@ bool SameComposite(const TComposite& a, const TComposite& b)
     if (a.Top != b.Top || a.Shown != b.Shown)
         return false;
     for (int k = 0; k <= a.Top; ++k)
-        if (std::memcmp(a.Stack[k].A, b.Stack[k].A, sizeof a.Stack[k].A) != 0 || a.Stack[k].Expr != b.Stack[k].Expr
-            || a.Stack[k].Slot != b.Stack[k].Slot)
+        if (std::memcmp(a.Stack[k].A, b.Stack[k].A, sizeof a.Stack[k].A) != 0 || a.Stack[k].Expr != b.Stack[k].Expr ||
+            a.Stack[k].Slot != b.Stack[k].Slot)
             return false;
     return true;
 }
@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const TFigPoint& p : lesson.Points)
         if (p.Kind != PenUp && p.Kind != 1 && p.Kind != 2)
             Fail("a point of no known kind");
-    if (lesson.Current < 1 || lesson.Current > 2 || lesson.ColorIndex < 1 || lesson.ColorIndex > 2
-        || lesson.FigureKind < 0 || lesson.FigureKind > 2)
+    if (lesson.Current < 1 || lesson.Current > 2 || lesson.ColorIndex < 1 || lesson.ColorIndex > 2 ||
+        lesson.FigureKind < 0 || lesson.FigureKind > 2)
         Fail("a setting out of range");
     for (int n = 1; n <= 2; ++n)
         if ((*built)[n].Top != lesson.Composites[n - 1].Steps.size())

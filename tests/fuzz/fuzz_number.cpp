@@ -51,13 +51,13 @@ bool validUtf8(const std::string& s)
             i += 1;
         } else if (in(a, 0xC2, 0xDF) && in(b, 0x80, 0xBF)) {
             i += 2;
-        } else if ((a == 0xE0 && in(b, 0xA0, 0xBF) && in(c, 0x80, 0xBF))
-                   || ((in(a, 0xE1, 0xEC) || in(a, 0xEE, 0xEF)) && in(b, 0x80, 0xBF) && in(c, 0x80, 0xBF))
-                   || (a == 0xED && in(b, 0x80, 0x9F) && in(c, 0x80, 0xBF))) {
+        } else if ((a == 0xE0 && in(b, 0xA0, 0xBF) && in(c, 0x80, 0xBF)) ||
+                   ((in(a, 0xE1, 0xEC) || in(a, 0xEE, 0xEF)) && in(b, 0x80, 0xBF) && in(c, 0x80, 0xBF)) ||
+                   (a == 0xED && in(b, 0x80, 0x9F) && in(c, 0x80, 0xBF))) {
             i += 3;
-        } else if ((a == 0xF0 && in(b, 0x90, 0xBF) && in(c, 0x80, 0xBF) && in(d, 0x80, 0xBF))
-                   || (in(a, 0xF1, 0xF3) && in(b, 0x80, 0xBF) && in(c, 0x80, 0xBF) && in(d, 0x80, 0xBF))
-                   || (a == 0xF4 && in(b, 0x80, 0x8F) && in(c, 0x80, 0xBF) && in(d, 0x80, 0xBF))) {
+        } else if ((a == 0xF0 && in(b, 0x90, 0xBF) && in(c, 0x80, 0xBF) && in(d, 0x80, 0xBF)) ||
+                   (in(a, 0xF1, 0xF3) && in(b, 0x80, 0xBF) && in(c, 0x80, 0xBF) && in(d, 0x80, 0xBF)) ||
+                   (a == 0xF4 && in(b, 0x80, 0x8F) && in(c, 0x80, 0xBF) && in(d, 0x80, 0xBF))) {
             i += 4;
         } else {
             return false;
@@ -126,9 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
     const TResult want = reference(text, separator);
     const TResult got = subject(text);
-    const bool same = want.Outcome == got.Outcome
-        && (want.Outcome != TOutcome::Value || std::memcmp(&want.Value, &got.Value, sizeof(double)) == 0
-            || (want.Value == 0 && got.Value == 0));
+    const bool same = want.Outcome == got.Outcome &&
+                      (want.Outcome != TOutcome::Value || std::memcmp(&want.Value, &got.Value, sizeof(double)) == 0 ||
+                       (want.Value == 0 && got.Value == 0));
     if (!same) {
         std::fprintf(stderr, "disagreement on \"%s\" (separator %c): reference %d %.17g, reader %d %.17g\n",
                      text.c_str(), separator, int(want.Outcome), want.Value, int(got.Outcome), got.Value);

@@ -42,10 +42,7 @@ TTransMat build(const TSteps& steps)
 
 using TBlock = QList<double>; // A row by row
 
-TBlock block(const TTransMat& M)
-{
-    return {M.A[0][0], M.A[0][1], M.A[0][2], M.A[1][0], M.A[1][1], M.A[1][2]};
-}
+TBlock block(const TTransMat& M) { return {M.A[0][0], M.A[0][1], M.A[0][2], M.A[1][0], M.A[1][1], M.A[1][2]}; }
 
 // Bit for bit: a refused operation must not even round an entry differently.
 bool sameEntry(const TTransMat& a, const TTransMat& b)
@@ -126,27 +123,24 @@ void TestModel::transformations_data()
 
     const double c30 = std::sqrt(3.0) / 2, s30 = 0.5;
     QTest::newRow("identity") << TSteps{} << TBlock{1, 0, 0, 0, 1, 0} << QByteArray("I");
-    QTest::newRow("rotate 90") << TSteps{{ModeRotate, 90}} << TBlock{0, -1, 0, 1, 0, 0}
-                               << QByteArray("R(90)←I");
+    QTest::newRow("rotate 90") << TSteps{{ModeRotate, 90}} << TBlock{0, -1, 0, 1, 0, 0} << QByteArray("R(90)←I");
     QTest::newRow("translate 1,2") << TSteps{{ModeTranslate, 1, 2}} << TBlock{1, 0, 1, 0, 1, 2}
                                    << QByteArray("T(1,2)←I");
     QTest::newRow("enlarge after translate scales the translation")
-        << TSteps{{ModeTranslate, 1, 0}, {ModeEnlarge, 2}} << TBlock{2, 0, 2, 0, 2, 0}
-        << QByteArray("E(2)←T(1,0)←I");
+        << TSteps{{ModeTranslate, 1, 0}, {ModeEnlarge, 2}} << TBlock{2, 0, 2, 0, 2, 0} << QByteArray("E(2)←T(1,0)←I");
     QTest::newRow("rotate after translate turns the translation")
-        << TSteps{{ModeTranslate, 1, 0}, {ModeRotate, 90}} << TBlock{0, -1, 0, 1, 0, 1}
-        << QByteArray("R(90)←T(1,0)←I");
+        << TSteps{{ModeTranslate, 1, 0}, {ModeRotate, 90}} << TBlock{0, -1, 0, 1, 0, 1} << QByteArray("R(90)←T(1,0)←I");
     QTest::newRow("rotate 30 then enlarge 2")
         << TSteps{{ModeRotate, 30}, {ModeEnlarge, 2}} << TBlock{2 * c30, -2 * s30, 0, 2 * s30, 2 * c30, 0}
         << QByteArray("E(2)←R(30)←I");
-    QTest::newRow("symmetric 0 mirrors in the x axis") << TSteps{{ModeSymmetric, 0}} << TBlock{1, 0, 0, 0, -1, 0}
-                                                       << QByteArray("S(0)←I");
-    QTest::newRow("symmetric 45 swaps x and y") << TSteps{{ModeSymmetric, 45}} << TBlock{0, 1, 0, 1, 0, 0}
-                                                << QByteArray("S(45)←I");
-    QTest::newRow("symmetric 90 mirrors in the y axis") << TSteps{{ModeSymmetric, 90}} << TBlock{-1, 0, 0, 0, 1, 0}
-                                                        << QByteArray("S(90)←I");
-    QTest::newRow("matrix, values in order") << TSteps{{ModeMatrix, 1, 2, 3, 4}} << TBlock{1, 2, 0, 3, 4, 0}
-                                             << QByteArray("A(1,2,3,4)←I");
+    QTest::newRow("symmetric 0 mirrors in the x axis")
+        << TSteps{{ModeSymmetric, 0}} << TBlock{1, 0, 0, 0, -1, 0} << QByteArray("S(0)←I");
+    QTest::newRow("symmetric 45 swaps x and y")
+        << TSteps{{ModeSymmetric, 45}} << TBlock{0, 1, 0, 1, 0, 0} << QByteArray("S(45)←I");
+    QTest::newRow("symmetric 90 mirrors in the y axis")
+        << TSteps{{ModeSymmetric, 90}} << TBlock{-1, 0, 0, 0, 1, 0} << QByteArray("S(90)←I");
+    QTest::newRow("matrix, values in order")
+        << TSteps{{ModeMatrix, 1, 2, 3, 4}} << TBlock{1, 2, 0, 3, 4, 0} << QByteArray("A(1,2,3,4)←I");
     // N after M is N·M: the shear first, then the stretch.
     QTest::newRow("matrices compose by left multiplication")
         << TSteps{{ModeMatrix, 1, 1, 0, 1}, {ModeMatrix, 2, 0, 0, 1}} << TBlock{2, 2, 0, 0, 1, 0}
@@ -154,13 +148,13 @@ void TestModel::transformations_data()
     QTest::newRow("matrix takes the translation along")
         << TSteps{{ModeTranslate, 1, 2}, {ModeMatrix, 0, 1, 1, 0}} << TBlock{0, 1, 2, 1, 0, 1}
         << QByteArray("A(0,1,1,0)←T(1,2)←I");
-    QTest::newRow("enlarge -1 is the half turn") << TSteps{{ModeEnlarge, -1}} << TBlock{-1, 0, 0, 0, -1, 0}
-                                                 << QByteArray("E(-1)←I");
-    QTest::newRow("enlarge 0 collapses") << TSteps{{ModeTranslate, 1, 1}, {ModeEnlarge, 0}}
-                                         << TBlock{0, 0, 0, 0, 0, 0} << QByteArray("E(0)←T(1,1)←I");
+    QTest::newRow("enlarge -1 is the half turn")
+        << TSteps{{ModeEnlarge, -1}} << TBlock{-1, 0, 0, 0, -1, 0} << QByteArray("E(-1)←I");
+    QTest::newRow("enlarge 0 collapses") << TSteps{{ModeTranslate, 1, 1}, {ModeEnlarge, 0}} << TBlock{0, 0, 0, 0, 0, 0}
+                                         << QByteArray("E(0)←T(1,1)←I");
     QTest::newRow("terms written by FloatText")
-        << TSteps{{ModeRotate, 1.0 / 3}, {ModeTranslate, -0.5, 1e16}, {ModeEnlarge, 0.00005}}
-        << TBlock{} << QByteArray("E(5E-5)←T(-0.5,1E16)←R(0.333333333333333)←I");
+        << TSteps{{ModeRotate, 1.0 / 3}, {ModeTranslate, -0.5, 1e16}, {ModeEnlarge, 0.00005}} << TBlock{}
+        << QByteArray("E(5E-5)←T(-0.5,1E16)←R(0.333333333333333)←I");
 }
 
 void TestModel::transformations()
@@ -184,7 +178,8 @@ void TestModel::transformationOverflowIsRefused_data()
     QTest::addColumn<TDialogStep>("refused");
 
     QTest::newRow("enlarge 1e308 twice") << TSteps{{ModeEnlarge, 1e308}} << TDialogStep{ModeEnlarge, 1e308};
-    QTest::newRow("translation beyond the range") << TSteps{{ModeTranslate, 1e308, 0}} << TDialogStep{ModeTranslate, 1e308, 0};
+    QTest::newRow("translation beyond the range")
+        << TSteps{{ModeTranslate, 1e308, 0}} << TDialogStep{ModeTranslate, 1e308, 0};
     QTest::newRow("rotation sums beyond the range")
         << TSteps{{ModeMatrix, 1.5e308, 0, -1.5e308, 0}} << TDialogStep{ModeRotate, 45};
     // The first row alone would be a valid change: it must not be kept either.
@@ -235,8 +230,8 @@ void TestModel::mapPoint_data()
     // The edges of the 32-bit range.
     QTest::newRow("largest int32") << TSteps{{ModeEnlarge, 2}} << 1073741823 << 0 << 2147483646 << 0;
     QTest::newRow("smallest int32") << TSteps{{ModeEnlarge, 2}} << 0 << -1073741824 << 0 << -2147483647 - 1;
-    QTest::newRow("just below max rounds down") << TSteps{{ModeTranslate, 0.4 / 60, 0}}
-                                                << 2147483647 << 0 << 2147483647 << 0;
+    QTest::newRow("just below max rounds down")
+        << TSteps{{ModeTranslate, 0.4 / 60, 0}} << 2147483647 << 0 << 2147483647 << 0;
     QTest::newRow("half below min rounds to the even min")
         << TSteps{{ModeTranslate, 0, -0.5 / 60}} << 0 << -2147483647 - 1 << 0 << -2147483647 - 1;
 }
@@ -405,15 +400,14 @@ void TestModel::refusedPushLeavesBothStacks_data()
 
     // The stepped-back rows leave an old entry above Top: the refused push
     // must not overwrite it either.
-    QTest::newRow("enlarge 1e308 twice")
-        << TSteps{{ModeEnlarge, 1e308}} << 0 << TDialogStep{ModeEnlarge, 1e308} << OverflowError;
+    QTest::newRow("enlarge 1e308 twice") << TSteps{{ModeEnlarge, 1e308}} << 0 << TDialogStep{ModeEnlarge, 1e308}
+                                         << OverflowError;
     QTest::newRow("overflow with an old entry above Top")
         << TSteps{{ModeEnlarge, 1e308}, {ModeTranslate, 5, 5}} << 1 << TDialogStep{ModeEnlarge, 1e308} << OverflowError;
-    QTest::newRow("overflow in the matrix mode")
-        << TSteps{{ModeRotate, 30}, {ModeEnlarge, 1e308}, {ModeRotate, 10}} << 1
-        << TDialogStep{ModeMatrix, 1, 1e10, 0, 1} << OverflowError;
-    QTest::newRow("mode 6 is not a push") << TSteps{{ModeRotate, 30}, {ModeEnlarge, 2}} << 1
-                                          << TDialogStep{ModeBack, 1} << RangeError;
+    QTest::newRow("overflow in the matrix mode") << TSteps{{ModeRotate, 30}, {ModeEnlarge, 1e308}, {ModeRotate, 10}}
+                                                 << 1 << TDialogStep{ModeMatrix, 1, 1e10, 0, 1} << OverflowError;
+    QTest::newRow("mode 6 is not a push")
+        << TSteps{{ModeRotate, 30}, {ModeEnlarge, 2}} << 1 << TDialogStep{ModeBack, 1} << RangeError;
     QTest::newRow("mode 0") << TSteps{} << 0 << TDialogStep{0, 1} << RangeError;
 }
 
@@ -467,8 +461,8 @@ void TestModel::everyEntryOfComposite2HasSlot2()
 {
     auto cs = startUp();
     TComposite& C = (*cs)[2];
-    for (const TDialogStep& s : TSteps{{ModeEnlarge, 2}, {ModeRotate, 30}, {ModeTranslate, 1, 2}, {ModeSymmetric, 45},
-                                 {ModeMatrix, 1, 2, 3, 4}})
+    for (const TDialogStep& s : TSteps{
+             {ModeEnlarge, 2}, {ModeRotate, 30}, {ModeTranslate, 1, 2}, {ModeSymmetric, 45}, {ModeMatrix, 1, 2, 3, 4}})
         push(C, s);
     BackOne(C);
     push(C, {ModeEnlarge, 1});

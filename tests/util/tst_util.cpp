@@ -74,11 +74,11 @@ void TestUtil::floatText_data()
     QTest::newRow("E=15 fixed, all digits") << 123456789012345.0 << QByteArray(".") << QByteArray("123456789012345");
     QTest::newRow("E=16 scientific") << 1e15 << QByteArray(".") << QByteArray("1E15");
     QTest::newRow("ten to the sixteen") << 1e16 << QByteArray(".") << QByteArray("1E16");
-    QTest::newRow("sixteen digits round to fifteen") << 1234567890123456.0 << QByteArray(".")
-                                                     << QByteArray("1.23456789012346E15");
+    QTest::newRow("sixteen digits round to fifteen")
+        << 1234567890123456.0 << QByteArray(".") << QByteArray("1.23456789012346E15");
     QTest::newRow("rounding carries into E=16") << 999999999999999.9 << QByteArray(".") << QByteArray("1E15");
-    QTest::newRow("rounding carries into the integer part") << 9.9999999999999991 << QByteArray(".")
-                                                            << QByteArray("10");
+    QTest::newRow("rounding carries into the integer part")
+        << 9.9999999999999991 << QByteArray(".") << QByteArray("10");
     QTest::newRow("negative scientific") << -1.5e-7 << QByteArray(".") << QByteArray("-1.5E-7");
     QTest::newRow("large exponent") << 1.5e300 << QByteArray(".") << QByteArray("1.5E300");
     QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min() << QByteArray(".")
@@ -111,7 +111,8 @@ void TestUtil::fixedText_data()
     QTest::newRow("wider than six, nothing cut") << 1234.5 << QByteArray(".") << QByteArray("1234.500");
     QTest::newRow("negative zero") << -0.0 << QByteArray(".") << QByteArray(" 0.000");
     QTest::newRow("small negative rounds to plain zero") << -0.0004 << QByteArray(".") << QByteArray(" 0.000");
-    QTest::newRow("cos 270 degrees") << std::cos(270 * std::numbers::pi / 180) << QByteArray(".") << QByteArray(" 0.000");
+    QTest::newRow("cos 270 degrees") << std::cos(270 * std::numbers::pi / 180) << QByteArray(".")
+                                     << QByteArray(" 0.000");
     QTest::newRow("small negative that stays negative") << -0.0006 << QByteArray(".") << QByteArray("-0.001");
     QTest::newRow("comma") << -0.5 << QByteArray(",") << QByteArray("-0,500");
     QTest::newRow("comma, negative zero") << -0.0 << QByteArray(",") << QByteArray(" 0,000");
@@ -151,8 +152,7 @@ void TestUtil::readNumber_data()
                                     << std::numeric_limits<double>::max();
     QTest::newRow("below the double range reads 0") << QByteArray("1e-400") << dot << 0.0;
     QTest::newRow("far below reads 0") << QByteArray("-1e-99999999999999999999") << dot << 0.0;
-    QTest::newRow("smallest subnormal") << QByteArray("4.9e-324") << dot
-                                        << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("smallest subnormal") << QByteArray("4.9e-324") << dot << std::numeric_limits<double>::denorm_min();
 
     // What a Japanese input method types.
     QTest::newRow("full-width digits and stop") << QByteArray("２．５") << dot << 2.5;
@@ -211,18 +211,22 @@ void TestUtil::readNumberRefused_data()
     QTest::newRow("infinity") << QByteArray("inf") << dot << ConvertError;
     QTest::newRow("not a number") << QByteArray("nan") << dot << ConvertError;
     QTest::newRow("comma when the separator is a stop") << QByteArray("1,5") << dot << ConvertError;
-    QTest::newRow("full-width comma when the separator is a stop") << QByteArray("１，５") << dot
-                                                                   << ConvertError;
-    QTest::newRow("stop when the separator is a comma") << QByteArray("1.5") << QByteArray(",")
-                                                        << ConvertError;
-    QTest::newRow("full-width stop when the separator is a comma") << QByteArray("１．５") << QByteArray(",")
-                                                                   << ConvertError;
+    QTest::newRow("full-width comma when the separator is a stop") << QByteArray("１，５") << dot << ConvertError;
+    QTest::newRow("stop when the separator is a comma") << QByteArray("1.5") << QByteArray(",") << ConvertError;
+    QTest::newRow("full-width stop when the separator is a comma")
+        << QByteArray("１．５") << QByteArray(",") << ConvertError;
     QTest::newRow("malformed UTF-8") << QByteArray("1\xff") << dot << ConvertError;
     QTest::newRow("truncated UTF-8") << QByteArray("1\xef\xbc") << dot << ConvertError;
     // No typed character may stand in for the separator.
-    QTest::newRow("control character between digits") << QByteArray("1\x01" "5") << dot << ConvertError;
-    QTest::newRow("overlong full stop") << QByteArray("1\xc0\xae" "5") << dot << ConvertError;
-    QTest::newRow("beyond U+10FFFF") << QByteArray("1\xf4\x90\x80\x80" "5") << dot << ConvertError;
+    QTest::newRow("control character between digits") << QByteArray("1\x01"
+                                                                    "5")
+                                                      << dot << ConvertError;
+    QTest::newRow("overlong full stop") << QByteArray("1\xc0\xae"
+                                                      "5")
+                                        << dot << ConvertError;
+    QTest::newRow("beyond U+10FFFF") << QByteArray("1\xf4\x90\x80\x80"
+                                                   "5")
+                                     << dot << ConvertError;
     QTest::newRow("surrogate") << QByteArray("1\xed\xa0\x80") << dot << ConvertError;
 
     // Beyond the double range: the overflow error while the 80-bit type holds it,
