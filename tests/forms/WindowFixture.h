@@ -6,8 +6,11 @@
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/StartUp.h"
+#include "tests/forms/ModalAnswerer.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 struct TWindowFixture {
@@ -35,3 +38,23 @@ struct TWindowFixture {
         affine::FormInquire = nullptr;
     }
 };
+
+// Fills the dialog's fields in order and presses 決定.
+inline TModalAnswerer::TStep Enter(QStringList values)
+{
+    return [values](QWidget* w) {
+        auto* d = dynamic_cast<affine::TFormInquire*>(w);
+        if (!d)
+            return;
+        QLineEdit* fields[4] = {d->Edit1, d->Edit2, d->Edit3, d->Edit4};
+        for (int i = 0; i < values.size() && i < 4; ++i)
+            fields[i]->setText(values[i]);
+        d->ButtonOk->click();
+    };
+}
+
+// A transformation button pressed, its dialog answered with values.
+inline void Push(QPushButton* button, QStringList values)
+{
+    Answered([button] { button->click(); }, {Enter(values)});
+}

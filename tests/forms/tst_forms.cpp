@@ -30,20 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Fills the dialog's visible fields and presses 決定.
-TModalAnswerer::TStep Enter(QStringList values)
-{
-    return [values](QWidget* w) {
-        auto* d = dynamic_cast<TFormInquire*>(w);
-        if (!d)
-            return;
-        QLineEdit* fields[4] = {d->Edit1, d->Edit2, d->Edit3, d->Edit4};
-        for (int i = 0; i < values.size() && i < 4; ++i)
-            fields[i]->setText(values[i]);
-        d->ButtonOk->click();
-    };
-}
-
 TModalAnswerer::TStep Cancel()
 {
     return [](QWidget* w) {

@@ -40,24 +40,6 @@ void Key(Qt::Key key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(&F(), key, modifiers);
 }
 
-TModalAnswerer::TStep Enter(QStringList values)
-{
-    return [values](QWidget* w) {
-        auto* d = dynamic_cast<TFormInquire*>(w);
-        if (!d)
-            return;
-        QLineEdit* fields[4] = {d->Edit1, d->Edit2, d->Edit3, d->Edit4};
-        for (int i = 0; i < values.size(); ++i)
-            fields[i]->setText(values[i]);
-        d->ButtonOk->click();
-    };
-}
-
-void Push(QPushButton* button, QStringList values)
-{
-    Answered([button] { button->click(); }, {Enter(values)});
-}
-
 // Everything the window shows of the work.
 struct TShown {
     TWorkSnapshot Work;

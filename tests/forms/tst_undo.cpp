@@ -51,24 +51,6 @@ void Stroke(QPoint from, QPoint to)
     QTest::mouseRelease(F().ViewMoto, Qt::LeftButton, Qt::NoModifier, to);
 }
 
-TModalAnswerer::TStep Enter(QStringList values)
-{
-    return [values](QWidget* w) {
-        auto* d = dynamic_cast<TFormInquire*>(w);
-        if (!d)
-            return;
-        QLineEdit* fields[4] = {d->Edit1, d->Edit2, d->Edit3, d->Edit4};
-        for (int i = 0; i < values.size(); ++i)
-            fields[i]->setText(values[i]);
-        d->ButtonOk->click();
-    };
-}
-
-void Push(QPushButton* button, QStringList values)
-{
-    Answered([button] { button->click(); }, {Enter(values)});
-}
-
 // The planes as start-up would draw them from the work now in the window.
 QImage MotoDrawnFromFigure()
 {
