@@ -45,8 +45,29 @@ private slots:
     void scaled();
     void savePictureAndCopyToXClipboard();
     void lessonSavedAndOpenedAgain();
+    void undoAndRedoWithTheKeys();
 
 private:
+    // What the screen shows of the work: the left plane, the right plane,
+    // and the formula panel with both strips (not the buttons beside it,
+    // which show where the focus is).
+    struct TShown {
+        QImage Left, Right, Panel;
+    };
+    // A program of its own with its own home; its window, empty if none came up.
+    QString startAt(QProcess& program, const QString& home, const QStringList& args);
+    static void stop(QProcess& program);
+    bool focus(const QString& window);
+    bool dialogGone(const QString& title);
+    // Types the values into the parameter dialog the key opens, then 決定.
+    bool transform(const QString& window, const QString& key, const QStringList& values);
+    // Ctrl+S, the name typed over the default one.
+    bool saveAs(const QString& window, const QString& path);
+    // A stroke with the left button through the points, in left-plane pixels.
+    void drag(const QString& window, const QList<QPoint>& points);
+    // AFFINEP_E2E_SHOTS names a folder that keeps the screenshots as keep, to look at.
+    TShown shown(const QString& window, const QString& keep);
+
     QString window();
     QPoint leftPlane(const QString& window);
     QString run(const QStringList& args, int timeoutMs = 10000);
@@ -472,28 +493,11 @@ void TestEndToEnd::savePictureAndCopyToXClipboard()
     QVERIFY2(!QStandardPaths::findExecutable(u"xclip"_s).isEmpty(), "xclip is missing");
     const QString pictures = Work.filePath(u"home/Pictures"_s);
     QVERIFY(QDir().mkpath(pictures));
-    QProcessEnvironment e = env();
-    e.insert(u"HOME"_s, Work.filePath(u"home"_s));
     QProcess program;
-    program.setProcessEnvironment(e);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(AFFINEP_EXE), {});
-    QVERIFY(program.waitForStarted());
-    const auto stop = qScopeGuard([&program] {
-        program.terminate();
-        if (!program.waitForFinished(3000))
-            program.kill();
-    });
-    const QString window = run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
-                                QString::number(program.processId()), u"--name"_s, u"一次変換プラス平行移動"_s},
-                               20000)
-                               .section(u'\n', 0, 0);
+    const QString window = startAt(program, Work.filePath(u"home"_s), {});
+    const auto cleanup = qScopeGuard([&program] { stop(program); });
     QVERIFY2(!window.isEmpty(), "the main window did not appear");
     // The other instance's window lies at the same place: the keys must go to this one.
-    const auto focus = [this](const QString& w) {
-        run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, w});
-        return run({u"xdotool"_s, u"getwindowfocus"_s}) == w;
-    };
 
     QTRY_VERIFY_WITH_TIMEOUT(focus(window), 10000);
     run({u"xdotool"_s, u"key"_s, u"ctrl+s"_s});
@@ -536,108 +540,17 @@ void TestEndToEnd::savePictureAndCopyToXClipboard()
 void TestEndToEnd::lessonSavedAndOpenedAgain()
 {
     const QString home = Work.filePath(u"lesson-home"_s);
-    QVERIFY(QDir().mkpath(home + u"/Pictures"_s));
-    QProcessEnvironment e = env();
-    e.insert(u"HOME"_s, home);
-    const auto start = [&](QProcess& program, const QStringList& args) {
-        program.setProcessEnvironment(e);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(AFFINEP_EXE), args);
-        if (!program.waitForStarted())
-            return QString();
-        return run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
-                    QString::number(program.processId()), u"--name"_s, u"一次変換プラス平行移動"_s},
-                   20000)
-            .section(u'\n', 0, 0);
-    };
-    const auto stop = [](QProcess& program) {
-        program.terminate();
-        if (!program.waitForFinished(5000))
-            program.kill();
-        program.waitForFinished();
-    };
-    const auto focus = [this](const QString& w) {
-        run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, w});
-        return run({u"xdotool"_s, u"getwindowfocus"_s}) == w;
-    };
-    const auto dialogDone = [this](const QString& title) {
-        return run({u"xdotool"_s, u"search"_s, u"--onlyvisible"_s, u"--name"_s, title}).isEmpty();
-    };
-    // Types the values into the parameter dialog the key opens, then 決定.
-    const auto transform = [&](const QString& window, const QString& key, const QStringList& values) {
-        if (!focus(window))
-            return false;
-        run({u"xdotool"_s, u"key"_s, key});
-        const QString dialog =
-            run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}, 10000)
-                .section(u'\n', 0, 0);
-        if (dialog.isEmpty() || !focus(dialog))
-            return false;
-        for (int i = 0; i < values.size(); ++i) {
-            if (i > 0)
-                run({u"xdotool"_s, u"key"_s, u"Tab"_s});
-            run({u"xdotool"_s, u"key"_s, u"ctrl+a"_s});
-            run({u"xdotool"_s, u"type"_s, u"--"_s, values[i]}); // "-0.5" is no option
-        }
-        run({u"xdotool"_s, u"key"_s, u"Return"_s});
-        return QTest::qWaitFor([&] { return dialogDone(u"変換要素入力"_s); }, 10000);
-    };
-    // Ctrl+S, the name typed over the default one.
-    const auto save = [&](const QString& window, const QString& path) {
-        if (!focus(window))
-            return false;
-        run({u"xdotool"_s, u"key"_s, u"ctrl+s"_s});
-        const QString dialog =
-            run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"図を保存"_s}, 10000)
-                .section(u'\n', 0, 0);
-        if (dialog.isEmpty() || !focus(dialog))
-            return false;
-        run({u"xdotool"_s, u"key"_s, u"ctrl+a"_s});
-        run({u"xdotool"_s, u"type"_s, path});
-        run({u"xdotool"_s, u"key"_s, u"Return"_s});
-        return QTest::qWaitFor([&] { return dialogDone(u"図を保存"_s) && QFileInfo(path).size() > 0; }, 10000);
-    };
-    // The right plane and the formula panel with both strips, as the screen
-    // shows them (the buttons beside them show where the focus is, which is
-    // no part of the work).
-    const auto shown = [&](const QString& window, const QString& keep) {
-        const QPoint plane = leftPlane(window);
-        const QRect g = geometry(window);
-        QImage shot = screenshot();
-        // AFFINEP_E2E_SHOTS names a folder that keeps the screenshots, to look at.
-        if (const QString shots = qEnvironmentVariable("AFFINEP_E2E_SHOTS"); !shots.isEmpty())
-            shot.save(shots + u'/' + keep);
-        const QRect right(plane.x() + MotoWidth, plane.y(), SakiWidth, PlaneHeight);
-        // PanelShiki from the column after its left edge; PanelClose, right
-        // of it, keeps its designed distance to the window's right edge.
-        constexpr TDesignedRect shiki = Within(Designed::PanelMain, Designed::PanelShiki);
-        constexpr int closing = DesignedClientWidth - Within(Designed::PanelMain, Designed::PanelClose).X;
-        const QRect panel(plane.x() + shiki.X + 1, plane.y() + shiki.Y, g.width() - (shiki.X + 1) - closing,
-                          shiki.Height);
-        return std::pair{shot.copy(right), shot.copy(panel)};
-    };
-
     QProcess first;
-    const QString window = start(first, {});
+    const QString window = startAt(first, home, {});
     QVERIFY2(!window.isEmpty(), "the main window did not appear");
     QVERIFY(transform(window, u"alt+r"_s, {u"30"_s}));
     QVERIFY(transform(window, u"alt+t"_s, {u"1"_s, u"-0.5"_s}));
     QVERIFY(transform(window, u"alt+a"_s, {u"1"_s, u"0.5"_s, u"0"_s, u"1.5"_s}));
-    const QPoint plane = leftPlane(window);
-    QVERIFY(plane.y() >= 0);
-    QVERIFY(focus(window));
-    run({u"xdotool"_s, u"mousemove"_s, u"--sync"_s, QString::number(plane.x() + 100), QString::number(plane.y() + 80)});
-    run({u"xdotool"_s, u"mousedown"_s, u"1"_s});
-    run({u"xdotool"_s, u"mousemove"_s, u"--sync"_s, QString::number(plane.x() + 160),
-         QString::number(plane.y() + 120)});
-    run({u"xdotool"_s, u"mousemove"_s, u"--sync"_s, QString::number(plane.x() + 200),
-         QString::number(plane.y() + 200)});
-    run({u"xdotool"_s, u"mouseup"_s, u"1"_s});
-    QTest::qWait(0);
-    const auto before = shown(window, u"lesson-before.png"_s);
+    drag(window, {{100, 80}, {160, 120}, {200, 200}});
+    const TShown before = shown(window, u"lesson-before.png"_s);
     const QString lesson = home + u"/lesson 1.affinep"_s, picture = home + u"/lesson 1.png"_s;
-    QVERIFY2(save(window, lesson), "the lesson was not saved");
-    QVERIFY2(save(window, picture), "the picture was not saved");
+    QVERIFY2(saveAs(window, lesson), "the lesson was not saved");
+    QVERIFY2(saveAs(window, picture), "the picture was not saved");
     stop(first);
     QFile text(lesson);
     QVERIFY(text.open(QIODevice::ReadOnly));
@@ -645,17 +558,179 @@ void TestEndToEnd::lessonSavedAndOpenedAgain()
 
     for (const QString& file : {lesson, picture}) {
         QProcess again;
-        const QString opened = start(again, {file});
+        const QString opened = startAt(again, home, {file});
         QVERIFY2(!opened.isEmpty(), "the main window did not appear");
-        std::pair<QImage, QImage> after;
+        TShown after;
         // The window draws the lesson once it is up.
         QTRY_VERIFY_WITH_TIMEOUT((after = shown(opened, u"lesson-after-"_s + QFileInfo(file).suffix() + u".png"_s),
-                                  after.first == before.first),
+                                  after.Right == before.Right),
                                  10000);
-        QCOMPARE(after.second, before.second);
+        QCOMPARE(after.Panel, before.Panel);
         QCOMPARE(again.state(), QProcess::Running);
         stop(again);
     }
+}
+
+QString TestEndToEnd::startAt(QProcess& program, const QString& home, const QStringList& args)
+{
+    QProcessEnvironment e = env();
+    e.insert(u"HOME"_s, home);
+    program.setProcessEnvironment(e);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(AFFINEP_EXE), args);
+    if (!program.waitForStarted())
+        return QString();
+    return run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
+                QString::number(program.processId()), u"--name"_s, u"一次変換プラス平行移動"_s},
+               20000)
+        .section(u'\n', 0, 0);
+}
+
+void TestEndToEnd::stop(QProcess& program)
+{
+    program.terminate();
+    if (!program.waitForFinished(5000))
+        program.kill();
+    program.waitForFinished();
+}
+
+bool TestEndToEnd::focus(const QString& window)
+{
+    run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, window});
+    return run({u"xdotool"_s, u"getwindowfocus"_s}) == window;
+}
+
+bool TestEndToEnd::dialogGone(const QString& title)
+{
+    return run({u"xdotool"_s, u"search"_s, u"--onlyvisible"_s, u"--name"_s, title}).isEmpty();
+}
+
+bool TestEndToEnd::transform(const QString& window, const QString& key, const QStringList& values)
+{
+    if (!focus(window))
+        return false;
+    run({u"xdotool"_s, u"key"_s, key});
+    const QString dialog =
+        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}, 10000)
+            .section(u'\n', 0, 0);
+    if (dialog.isEmpty() || !focus(dialog))
+        return false;
+    for (int i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            run({u"xdotool"_s, u"key"_s, u"Tab"_s});
+        run({u"xdotool"_s, u"key"_s, u"ctrl+a"_s});
+        run({u"xdotool"_s, u"type"_s, u"--"_s, values[i]}); // "-0.5" is no option
+    }
+    run({u"xdotool"_s, u"key"_s, u"Return"_s});
+    return QTest::qWaitFor([&] { return dialogGone(u"変換要素入力"_s); }, 10000);
+}
+
+bool TestEndToEnd::saveAs(const QString& window, const QString& path)
+{
+    if (!focus(window))
+        return false;
+    run({u"xdotool"_s, u"key"_s, u"ctrl+s"_s});
+    const QString dialog =
+        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"図を保存"_s}, 10000)
+            .section(u'\n', 0, 0);
+    if (dialog.isEmpty() || !focus(dialog))
+        return false;
+    run({u"xdotool"_s, u"key"_s, u"ctrl+a"_s});
+    run({u"xdotool"_s, u"type"_s, path});
+    run({u"xdotool"_s, u"key"_s, u"Return"_s});
+    return QTest::qWaitFor([&] { return dialogGone(u"図を保存"_s) && QFileInfo(path).size() > 0; }, 10000);
+}
+
+void TestEndToEnd::drag(const QString& window, const QList<QPoint>& points)
+{
+    const QPoint plane = leftPlane(window);
+    QVERIFY(plane.y() >= 0);
+    QVERIFY(focus(window));
+    const auto moveTo = [&](QPoint p) {
+        run({u"xdotool"_s, u"mousemove"_s, u"--sync"_s, QString::number(plane.x() + p.x()),
+             QString::number(plane.y() + p.y())});
+    };
+    moveTo(points.first());
+    run({u"xdotool"_s, u"mousedown"_s, u"1"_s});
+    for (const QPoint& p : points.mid(1))
+        moveTo(p);
+    run({u"xdotool"_s, u"mouseup"_s, u"1"_s});
+    QTest::qWait(0);
+}
+
+TestEndToEnd::TShown TestEndToEnd::shown(const QString& window, const QString& keep)
+{
+    const QPoint plane = leftPlane(window);
+    const QRect g = geometry(window);
+    QImage shot = screenshot();
+    if (const QString shots = qEnvironmentVariable("AFFINEP_E2E_SHOTS"); !shots.isEmpty())
+        shot.save(shots + u'/' + keep);
+    const QRect left(plane, QSize(MotoWidth, PlaneHeight));
+    const QRect right(plane.x() + MotoWidth, plane.y(), SakiWidth, PlaneHeight);
+    // PanelShiki from the column after its left edge; PanelClose, right
+    // of it, keeps its designed distance to the window's right edge.
+    constexpr TDesignedRect shiki = Within(Designed::PanelMain, Designed::PanelShiki);
+    constexpr int closing = DesignedClientWidth - Within(Designed::PanelMain, Designed::PanelClose).X;
+    const QRect panel(plane.x() + shiki.X + 1, plane.y() + shiki.Y, g.width() - (shiki.X + 1) - closing, shiki.Height);
+    return {shot.copy(left), shot.copy(right), shot.copy(panel)};
+}
+
+// What the key brings back is on the screen: a line drawn through three
+// pushes, erased with Ctrl+C and brought back with Ctrl+Z on both planes;
+// the composite thrown away with Alt+I and brought back, formula and strip
+// too; and each redone with Ctrl+Shift+Z and Ctrl+Y.
+void TestEndToEnd::undoAndRedoWithTheKeys()
+{
+    const QString home = Work.filePath(u"undo-home"_s);
+    QVERIFY(QDir().mkpath(home));
+    QProcess program;
+    const QString window = startAt(program, home, {});
+    const auto cleanup = qScopeGuard([&program] { stop(program); });
+    QVERIFY2(!window.isEmpty(), "the main window did not appear");
+    QVERIFY(transform(window, u"alt+r"_s, {u"30"_s}));
+    QVERIFY(transform(window, u"alt+e"_s, {u"1.5"_s}));
+    QVERIFY(transform(window, u"alt+t"_s, {u"1"_s, u"-0.5"_s}));
+    drag(window, {{120, 90}, {180, 130}, {230, 200}});
+    const TShown drawn = shown(window, u"undo-1-drawn.png"_s);
+    const auto key = [&](const QString& k) {
+        QVERIFY(focus(window));
+        run({u"xdotool"_s, u"key"_s, k});
+    };
+    // Waits for the screen to show what is expected of it.
+    const auto showsAs = [&](const TShown& expected, const QString& keep) {
+        return QTest::qWaitFor(
+            [&] {
+                const TShown now = shown(window, keep);
+                return now.Left == expected.Left && now.Right == expected.Right && now.Panel == expected.Panel;
+            },
+            10000);
+    };
+
+    key(u"ctrl+c"_s);
+    TShown erased;
+    QTRY_VERIFY_WITH_TIMEOUT((erased = shown(window, u"undo-2-erased.png"_s), erased.Left != drawn.Left), 10000);
+    QVERIFY(erased.Right != drawn.Right);
+    QCOMPARE(erased.Panel, drawn.Panel); // the composites are not touched
+    key(u"ctrl+z"_s);
+    QVERIFY2(showsAs(drawn, u"undo-3-undone.png"_s), "Ctrl+Z did not bring the line back");
+
+    key(u"alt+i"_s);
+    TShown reset;
+    QTRY_VERIFY_WITH_TIMEOUT((reset = shown(window, u"undo-4-reset.png"_s), reset.Panel != drawn.Panel), 10000);
+    QCOMPARE(reset.Left, drawn.Left);
+    key(u"ctrl+z"_s);
+    QVERIFY2(showsAs(drawn, u"undo-5-undone.png"_s), "Ctrl+Z did not bring the composite back");
+    key(u"ctrl+shift+z"_s);
+    QVERIFY2(showsAs(reset, u"undo-6-redone.png"_s), "Ctrl+Shift+Z did not reset the composite again");
+    key(u"ctrl+z"_s);
+    QVERIFY(showsAs(drawn, u"undo-7-undone.png"_s));
+    // Alt+I after the undone clear dropped the clear's redo: the next change
+    // back is the line itself, and the planes look as after the clear.
+    key(u"ctrl+z"_s);
+    QVERIFY2(showsAs(erased, u"undo-8-no-line.png"_s), "Ctrl+Z did not take the line back");
+    key(u"ctrl+y"_s);
+    QVERIFY2(showsAs(drawn, u"undo-9-redone.png"_s), "Ctrl+Y did not draw the line again");
+    QCOMPARE(program.state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)
