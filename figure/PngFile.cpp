@@ -4,8 +4,11 @@
 #include <QHash>
 #include <QImageWriter>
 
+#include <cstddef>
 #include <future>
+#include <memory>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 namespace affine {
@@ -37,13 +40,19 @@ QByteArray Chunk(const char* type, const QByteArray& data)
     return out;
 }
 
-// The zlib stream at the fastest level; empty if zlib fails.
+// The zlib stream at libdeflate's fastest level, some four times as fast as
+// zlib's and as small; empty if it fails. Any zlib inflates it.
 QByteArray Deflated(const QByteArray& text)
 {
-    uLongf size = compressBound(uLong(text.size()));
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.constData()),
-                  uLong(text.size()), Z_BEST_SPEED) != Z_OK)
+    const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
+        libdeflate_alloc_compressor(1), libdeflate_free_compressor);
+    if (!compressor)
+        return {};
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), std::size_t(text.size()));
+    QByteArray out(qsizetype(bound), Qt::Uninitialized);
+    const std::size_t size =
+        libdeflate_zlib_compress(compressor.get(), text.constData(), std::size_t(text.size()), out.data(), bound);
+    if (size == 0)
         return {};
     out.truncate(qsizetype(size));
     return out;

@@ -2,8 +2,8 @@
 // palette (InPalette): they have a handful of colours (the pens, white,
 // silver, the window's background), and Qt's writer encodes a palette ten
 // times faster than 32-bit pixels, to the same pixels. The text goes in a
-// zTXt chunk written here at zlib's fastest level, compressed on a second
-// thread while the pixels are encoded: through Qt the whole lesson would be
+// zTXt chunk written here, compressed with libdeflate on a second thread
+// while the pixels are encoded: through Qt the whole lesson would be
 // compressed at libpng's default level, slower than all of the picture.
 #pragma once
 
