@@ -159,7 +159,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Large (the figure alone holds 65536 points): on the heap, made first.
+    // Large (the figure alone holds 65536 points): on the heap.
     std::unique_ptr<TAffineState> Work = std::make_unique<TAffineState>();
     TAffineState& S = *Work;
 
