@@ -55,15 +55,15 @@ struct TText {
 
 // A caption as the control shows it: without the "&" that marks its
 // accelerator ("&&" shows one).
-QString Shown(const char16_t* caption)
+QString Painted(const char16_t* caption)
 {
-    QString shown;
+    QString painted;
     for (const char16_t* c = caption; *c; ++c) {
         if (*c == u'&' && !*++c)
             break; // a "&" with no letter after it
-        shown += QChar(*c);
+        painted += QChar(*c);
     }
-    return shown;
+    return painted;
 }
 
 // A control's rectangle in the client area, from the designed rectangles of
@@ -77,7 +77,7 @@ constexpr TDesignedRect InClient(const TDesignedRect& parent, const TRects&... r
 
 TText Button(const TDesignedRect& at, const char16_t* caption)
 {
-    return {&FaceGothic, 13, true, false, TPlace::Centred, at, Shown(caption)};
+    return {&FaceGothic, 13, true, false, TPlace::Centred, at, Painted(caption)};
 }
 
 TText Measured(const TFace& face, int pixels, bool bold, bool italic, int x, int y, const QString& text)
@@ -105,8 +105,8 @@ std::vector<TText> FirstPaintTexts()
     // at start-up: only the program's layout code knows those places, so
     // their base lines are given by hand, near where the window shows them.
     return {
-        Measured(FacePGothic, 15, false, false, 4, 16, Shown(Caption::MenuHenkan)),
-        Measured(FacePGothic, 15, false, false, 90, 16, Shown(Caption::MenuDraw)),
+        Measured(FacePGothic, 15, false, false, 4, 16, Painted(Caption::MenuHenkan)),
+        Measured(FacePGothic, 15, false, false, 90, 16, Painted(Caption::MenuDraw)),
         Button(InClient(PanelMain, PanelHenkan, ButtonIdentity), Caption::ButtonIdentity),
         Button(InClient(PanelMain, PanelHenkan, ButtonEnlarge), Caption::ButtonEnlarge),
         Button(InClient(PanelMain, PanelHenkan, ButtonTranslate), Caption::ButtonTranslate),

@@ -143,8 +143,8 @@ void TFormInquire::setVisible(bool visible)
 
 int TFormInquire::FieldCount(int mode)
 {
-    const TInquireMode* row = InquireMode(mode);
-    return row ? row->FieldCount : 0;
+    const TModeInfo* info = ModeInfo(mode);
+    return info ? info->ValueCount : 0;
 }
 
 QString TFormInquire::Prompt(int mode)
@@ -161,8 +161,8 @@ QTextEdit* TFormInquire::Memo(int mode) const
 
 void TFormInquire::FormPaint()
 {
+    const int count = FieldCount(Mode);
     const TInquireMode* row = InquireMode(Mode);
-    const int count = row ? row->FieldCount : 1;
     Edit2->setVisible(count > 1);
     Edit3->setVisible(count > 2);
     Edit4->setVisible(count > 3);
@@ -172,6 +172,7 @@ void TFormInquire::FormPaint()
         (this->*row->Memo)->show();
     }
 }
+
 void TFormInquire::showEvent(QShowEvent* event)
 {
     FormPaint();

@@ -2,20 +2,9 @@
 
 #include "forms/FormInquire.h"
 
-#include <utility>
-
 using namespace Qt::StringLiterals;
 
 namespace affine {
-
-namespace {
-
-TInquireMode Row(TMode mode, QString prompt, QStringList explanation, QString memoName, QTextEdit* TFormInquire::*memo)
-{
-    return {mode, std::move(prompt), std::move(explanation), std::move(memoName), memo, ModeInfo(mode)->ValueCount};
-}
-
-} // namespace
 
 const TInquireMode (&InquireModes())[5]
 {
@@ -24,7 +13,7 @@ const TInquireMode (&InquireModes())[5]
     // One explanation line a source line, so that the brackets read as drawn.
     // clang-format off
     static const TInquireMode rows[5] = {
-        Row(ModeEnlarge, s3 + u"ａ＝"_s + s7,
+        {ModeEnlarge, s3 + u"ａ＝"_s + s7,
             {u""_s, u"　拡大縮小 （Enlarge）"_s, u""_s,
              u"　　　　┌　　　┐"_s,
              u"　　　　│ａ　０│"_s,
@@ -33,8 +22,8 @@ const TInquireMode (&InquireModes())[5]
              u"　　　　└　　　┘"_s, u""_s,
              u"　ａ倍に拡大または縮小します"_s, u""_s,
              u"　ａ の値を入力してください"_s, u" "_s},
-            u"MemoEnlarge"_s, &TFormInquire::MemoEnlarge),
-        Row(ModeRotate, s3 + u"θ＝"_s + s6 + u"゜"_s,
+            u"MemoEnlarge"_s, &TFormInquire::MemoEnlarge},
+        {ModeRotate, s3 + u"θ＝"_s + s6 + u"゜"_s,
             {u""_s, u"　回転移動 （Rotate）"_s, u""_s,
              u"　　　　┌　　　　　　 ┐"_s,
              u"　　　　│cosθ －sinθ│"_s,
@@ -43,8 +32,8 @@ const TInquireMode (&InquireModes())[5]
              u"　　　　└　　　　　　 ┘"_s, u""_s,
              u"　原点の周りにθだけ回転します"_s, u""_s,
              u"　θ の値を入力してください"_s, u""_s, u" "_s, u" "_s},
-            u"MemoRotate"_s, &TFormInquire::MemoRotate),
-        Row(ModeTranslate, s3 + u"ｅ＝"_s + s7 + u"ｆ＝"_s,
+            u"MemoRotate"_s, &TFormInquire::MemoRotate},
+        {ModeTranslate, s3 + u"ｅ＝"_s + s7 + u"ｆ＝"_s,
             {u""_s, u"　平行移動 （Translate）"_s, u""_s,
              u"　　　　　　　┌　┐"_s,
              u"　　　　　　　│ｅ│"_s,
@@ -53,8 +42,8 @@ const TInquireMode (&InquireModes())[5]
              u"　　　　　　　└　┘"_s, u""_s,
              u"　ｘ方向に ｅ だけ，ｙ方向に ｆ だけ移動します"_s, u""_s,
              u"　ｅ と ｆ の値を入力してください"_s, u" "_s, u" "_s, u" "_s},
-            u"MemoTranslate"_s, &TFormInquire::MemoTranslate),
-        Row(ModeSymmetric, s3 + u"θ＝"_s + s6 + u"゜"_s,
+            u"MemoTranslate"_s, &TFormInquire::MemoTranslate},
+        {ModeSymmetric, s3 + u"θ＝"_s + s6 + u"゜"_s,
             {u""_s, u"　対称移動 （Symmetric）"_s, u""_s,
              u"　　　　┌　　　　  　　 ┐"_s,
              u"　　　　│cos2θ   sin2θ│"_s,
@@ -63,8 +52,8 @@ const TInquireMode (&InquireModes())[5]
              u"　　　　└　　　　　　   ┘"_s, u""_s,
              u"　原点を通りｘ軸となす角がθの直線に関して対称に移動します"_s, u""_s,
              u"　θ の値を入力してください"_s, u""_s, u" "_s, u" "_s},
-            u"MemoSymmetric"_s, &TFormInquire::MemoSymmetric),
-        Row(ModeMatrix, s3 + u"ａ＝"_s + s7 + u"ｂ＝"_s + s7 + u"ｃ＝"_s + s7 + u"ｄ＝"_s + s7,
+            u"MemoSymmetric"_s, &TFormInquire::MemoSymmetric},
+        {ModeMatrix, s3 + u"ａ＝"_s + s7 + u"ｂ＝"_s + s7 + u"ｃ＝"_s + s7 + u"ｄ＝"_s + s7,
             {u""_s, u"　任意の行列"_s, u""_s,
              u"　　　　┌　　　┐"_s,
              u"　　　　│ａ  ｂ│"_s,
@@ -73,7 +62,7 @@ const TInquireMode (&InquireModes())[5]
              u"　　　　└　　  ┘"_s, u""_s,
              u"　点(1,0)が(ａ,ｃ)，(0,1)が(ｂ,ｄ)に移るように移動します"_s, u""_s,
              u"　ａ,ｂ,ｃ,ｄ の値を入力してください"_s, u""_s, u" "_s, u" "_s, u" "_s},
-            u"MemoAny"_s, &TFormInquire::MemoAny),
+            u"MemoAny"_s, &TFormInquire::MemoAny},
     };
     // clang-format on
     return rows;

@@ -20,7 +20,6 @@ struct TInquireMode {
     QStringList Explanation;        // the memo's text, line by line
     QString MemoName;               // the memo's object name
     QTextEdit* TFormInquire::*Memo; // the memo among the dialog's members
-    int FieldCount;                 // Edit1.. shown and read: the mode's ValueCount
 };
 
 // The row of ModeEnlarge .. ModeMatrix; nullptr for any other number.

@@ -59,6 +59,8 @@ private:
     static void stop(QProcess& program);
     bool focus(const QString& window);
     bool dialogGone(const QString& title);
+    // The key pressed in the window, and the dialog it opens (by its title) given the focus.
+    bool openDialog(const QString& window, const QString& key, const QString& title);
     // Types the values into the parameter dialog the key opens, then 決定.
     bool transform(const QString& window, const QString& key, const QStringList& values);
     // Ctrl+S, the name typed over the default one.
@@ -605,15 +607,19 @@ bool TestEndToEnd::dialogGone(const QString& title)
     return run({u"xdotool"_s, u"search"_s, u"--onlyvisible"_s, u"--name"_s, title}).isEmpty();
 }
 
-bool TestEndToEnd::transform(const QString& window, const QString& key, const QStringList& values)
+bool TestEndToEnd::openDialog(const QString& window, const QString& key, const QString& title)
 {
     if (!focus(window))
         return false;
     run({u"xdotool"_s, u"key"_s, key});
-    const QString dialog =
-        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}, 10000)
-            .section(u'\n', 0, 0);
-    if (dialog.isEmpty() || !focus(dialog))
+    const QString dialog = run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, title}, 10000)
+                               .section(u'\n', 0, 0);
+    return !dialog.isEmpty() && focus(dialog);
+}
+
+bool TestEndToEnd::transform(const QString& window, const QString& key, const QStringList& values)
+{
+    if (!openDialog(window, key, u"変換要素入力"_s))
         return false;
     for (int i = 0; i < values.size(); ++i) {
         if (i > 0)
@@ -627,13 +633,7 @@ bool TestEndToEnd::transform(const QString& window, const QString& key, const QS
 
 bool TestEndToEnd::saveAs(const QString& window, const QString& path)
 {
-    if (!focus(window))
-        return false;
-    run({u"xdotool"_s, u"key"_s, u"ctrl+s"_s});
-    const QString dialog =
-        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"図を保存"_s}, 10000)
-            .section(u'\n', 0, 0);
-    if (dialog.isEmpty() || !focus(dialog))
+    if (!openDialog(window, u"ctrl+s"_s, u"図を保存"_s))
         return false;
     run({u"xdotool"_s, u"key"_s, u"ctrl+a"_s});
     run({u"xdotool"_s, u"type"_s, path});
