@@ -7,6 +7,7 @@
 #include "forms/Docking.h"
 #include "forms/Fonts.h"
 #include "forms/FormulaLabel.h"
+#include "forms/GreyedReadOut.h"
 #include "forms/ImageView.h"
 #include "forms/Panel.h"
 #include "forms/PictureCommands.h"
@@ -61,6 +62,7 @@ QLineEdit* MakeExprBox(QWidget* parent, const QString& name, const TDesignedRect
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setReadOnly(true);
+    KeepGreyedReadable(e);
     TDocking::Of(parent)->Add(e, ToQRect(designed), alNone, akLeft | akTop | akRight);
     return e;
 }

@@ -13,7 +13,7 @@
 #include "forms/ImageView.h"
 #include "forms/Panel.h"
 #include "forms/PictureCommands.h"
-#include "util/NumberText.h"
+#include "forms/ValueBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -201,8 +201,7 @@ void TFormAffine::SetFormulaColor(std::uint32_t rgb)
 
 namespace {
 
-// A text too long for its box shows its beginning: the integer part of a
-// number, the newest term of an expression.
+// An expression too long for its box shows its beginning, the newest term.
 void ShowText(QLineEdit* box, const std::string& text)
 {
     box->setText(QString::fromStdString(text));
@@ -224,7 +223,7 @@ void TFormAffine::ShowMatrix(const TTransMat& M)
     QLineEdit* boxes[2][3] = {{EditA11, EditA12, EditA13}, {EditA21, EditA22, EditA23}};
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 3; ++j)
-            ShowText(boxes[i][j], FixedText(M.A[i][j]));
+            ShowValue(boxes[i][j], M.A[i][j]);
     ShowStrip(M);
     RedrawSaki(S);
 }

@@ -162,6 +162,21 @@ std::string FixedText(double value)
     return s;
 }
 
+std::string ScientificText(double value)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 3);
+    std::string s(buf, res.ptr);
+    const size_t e = s.find('e');
+    if (e == std::string::npos)
+        return s; // inf and nan, which have no exponent
+    const int exponent = std::atoi(s.c_str() + e + 1);
+    s = s.substr(0, e) + "E" + std::to_string(exponent);
+    if (const size_t dot = s.find('.'); dot != std::string::npos)
+        s.replace(dot, 1, separatorSetting);
+    return s;
+}
+
 double ReadNumber(const std::string& text)
 {
     const char32_t separator = FirstCodePoint(separatorSetting);

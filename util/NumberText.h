@@ -20,6 +20,12 @@ std::string FloatText(double value);
 // that rounds to zero is written " 0.000", never "-0.000".
 std::string FixedText(double value);
 
+// The short form of a finite value whose fixed text is too long to show:
+// four significant digits, d.dddEn, the exponent with no plus sign and no
+// leading zeros, so that nobody reads it as a plain number: 1.000E20,
+// -1.798E308, 1.235E-5.
+std::string ScientificText(double value);
+
 // Reads a decimal number as typed into the parameter dialog: spaces, an
 // optional sign, digits with at most one separator (a lone separator is 0), an
 // optional exponent, spaces. Full-width digits, signs, E and separator and

@@ -267,8 +267,10 @@ void TestPresentation::textColours()
         VerifyDarkTextOn(box, tint);
 
     // What the design leaves to the system follows the theme, on the tints too.
-    const auto sameAsSystem = [&](QWidget* w, QPalette::ColorRole role) {
-        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    const auto sameAsSystem = [&](QWidget* w, QPalette::ColorRole role,
+                                  std::initializer_list<QPalette::ColorGroup> groups = {
+                                      QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (QPalette::ColorGroup g : groups)
             if (w->palette().color(g, role) != system.color(g, role))
                 return false;
         return true;
@@ -281,7 +283,8 @@ void TestPresentation::textColours()
     }
     for (QLineEdit* e : {f.EditHenkan1, f.EditHenkan2}) {
         QVERIFY2(sameAsSystem(e, QPalette::Base), qPrintable(e->objectName()));
-        QVERIFY2(sameAsSystem(e, QPalette::Text), qPrintable(e->objectName()));
+        // Greyed, the text takes a grey that can be read on the theme's ground (tst_readouts).
+        QVERIFY2(sameAsSystem(e, QPalette::Text, {QPalette::Active, QPalette::Inactive}), qPrintable(e->objectName()));
     }
 }
 

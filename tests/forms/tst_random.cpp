@@ -361,11 +361,20 @@ private:
             if (strip->text() != expr)
                 return u"strip %1 shows %2"_s.arg(n).arg(strip->text().left(80));
         }
-        const QString shown = QStringList{f.EditA11->text(), f.EditA12->text(), f.EditA13->text(),
-                                          f.EditA21->text(), f.EditA22->text(), f.EditA23->text()}
-                                  .join(u'|');
-        if (shown != boxesOf(InForce(f.State().Composites[f.State().Current])))
-            return u"the formula shows %1"_s.arg(shown);
+        // A box too narrow for its text shows it fitted or in short, and its tooltip has it whole.
+        const TTransMat& inForce = InForce(f.State().Composites[f.State().Current]);
+        const QLineEdit* boxes[2][3] = {{f.EditA11, f.EditA12, f.EditA13}, {f.EditA21, f.EditA22, f.EditA23}};
+        QStringList wholes;
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 3; ++j) {
+                const QLineEdit* box = boxes[i][j];
+                const QString whole = box->toolTip().isEmpty() ? box->text() : QString(box->toolTip()).remove(u'\n');
+                wholes << whole;
+                if (box->text() != whole && box->text() != QString::fromStdString(ScientificText(inForce.A[i][j])))
+                    return u"%1 shows %2 for %3"_s.arg(box->objectName(), box->text(), whole.left(80));
+            }
+        if (wholes.join(u'|') != boxesOf(inForce))
+            return u"the formula shows %1"_s.arg(wholes.join(u'|'));
         if (f.State().PointCount > MaxPoints)
             return u"%1 points"_s.arg(f.State().PointCount);
         if (!AnyCount && (cleared ? f.State().PointCount != 3 : f.State().PointCount < lastCount))

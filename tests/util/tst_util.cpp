@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -38,6 +39,8 @@ private slots:
     void floatText();
     void fixedText_data();
     void fixedText();
+    void scientificText_data();
+    void scientificText();
 
     void readNumber_data();
     void readNumber();
@@ -127,6 +130,38 @@ void TestUtil::fixedText()
     QFETCH(QByteArray, expected);
     const TSeparator sep(separator);
     QCOMPARE(QByteArray::fromStdString(FixedText(value)), expected);
+}
+
+void TestUtil::scientificText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QByteArray>("separator");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("ten million") << 1e7 << QByteArray(".") << QByteArray("1.000E7");
+    QTest::newRow("large") << 1e300 << QByteArray(".") << QByteArray("1.000E300");
+    QTest::newRow("negative, largest double")
+        << -std::numeric_limits<double>::max() << QByteArray(".") << QByteArray("-1.798E308");
+    QTest::newRow("rounds up into the next power") << 9.9996e20 << QByteArray(".") << QByteArray("1.000E21");
+    QTest::newRow("rounds to four digits") << 123456789.0 << QByteArray(".") << QByteArray("1.235E8");
+    QTest::newRow("small, negative exponent") << 1.2345e-5 << QByteArray(".") << QByteArray("1.234E-5");
+    QTest::newRow("comma") << -2.5e15 << QByteArray(",") << QByteArray("-2,500E15");
+}
+
+void TestUtil::scientificText()
+{
+    QFETCH(double, value);
+    QFETCH(QByteArray, separator);
+    QFETCH(QByteArray, expected);
+    const TSeparator sep(separator);
+    const std::string text = ScientificText(value);
+    QCOMPARE(QByteArray::fromStdString(text), expected);
+    // It reads as the value to within its four digits; the largest double's
+    // is just beyond the double range, so read wider.
+    const std::string plain = QByteArray::fromStdString(text).replace(separator, ".").toStdString();
+    long double read = 0;
+    QVERIFY(std::from_chars(plain.data(), plain.data() + plain.size(), read).ec == std::errc());
+    QVERIFY(std::abs(read - value) <= 5e-4L * std::abs(value));
 }
 
 void TestUtil::readNumber_data()
