@@ -15,9 +15,10 @@ class QLineEdit;
 
 namespace affine {
 
-// The floor: a 10-pixel character at three quarters of its width is still
-// read digit by digit (at 16 pixels that is 15 characters in a 62-pixel box).
-inline constexpr int FitMinPixels = 10;
+// The floor: an 11-pixel character at three quarters of its width is still
+// read digit by digit even in the design's bold face; a 62-pixel box takes 14
+// such characters, all of 1000000000.000.
+inline constexpr int FitMinPixels = 11;
 inline constexpr int FitMinStretch = 75;
 
 struct TFittedText {

@@ -231,7 +231,7 @@ void TestReadOuts::valueFitsItsBox_data()
     QTest::addColumn<TShown>("shown");
     const double largest = std::numeric_limits<double>::max();
     // The design's face has 8-pixel characters at 16 pixels; 58 pixels of
-    // the box take seven as designed, fifteen at the floor.
+    // the box take seven as designed, fourteen at the floor.
     QTest::newRow("one") << 1.0 << u"."_s << AsDesigned;
     QTest::newRow("negative half") << -0.5 << u"."_s << AsDesigned;
     QTest::newRow("rounded to three decimals") << 12.3456 << u"."_s << AsDesigned;
@@ -241,10 +241,10 @@ void TestReadOuts::valueFitsItsBox_data()
     QTest::newRow("eight characters with a sign") << -100.0 << u"."_s << Condensed;
     QTest::newRow("ten million") << 1e7 << u"."_s << Condensed;
     QTest::newRow("minus ten million, decimal comma") << -1e7 << u","_s << Condensed;
-    QTest::newRow("fifteen characters, the most at the floor") << 99999999999.0 << u"."_s << Condensed;
-    QTest::newRow("fifteen characters with a sign") << -9999999999.0 << u"."_s << Condensed;
-    QTest::newRow("sixteen characters, short") << 1e11 << u"."_s << Short;
-    QTest::newRow("sixteen characters with a sign") << -1e10 << u"."_s << Short;
+    QTest::newRow("fourteen characters, the most at the floor") << 9999999999.0 << u"."_s << Condensed;
+    QTest::newRow("fourteen characters with a sign") << -999999999.0 << u"."_s << Condensed;
+    QTest::newRow("fifteen characters, short") << 1e10 << u"."_s << Short;
+    QTest::newRow("fifteen characters with a sign") << -1e9 << u"."_s << Short;
     QTest::newRow("1e15") << 1e15 << u"."_s << Short;
     QTest::newRow("1e300") << 1e300 << u"."_s << Short;
     QTest::newRow("-1e300, decimal comma") << -1e300 << u","_s << Short;
@@ -281,6 +281,8 @@ void TestReadOuts::valueFitsItsBox()
         QVERIFY2(std::abs((right - left + 1) - InkWidthUncut(text, font, ground, box->devicePixelRatioF())) <= 1,
                  qPrintable(u"%1: \"%2\" is cut"_s.arg(name, text)));
         Keep(image, u"%1-%2"_s.arg(QString::fromLatin1(QTest::currentDataTag()), name));
+        if (box == FormAffine->EditA11)
+            qInfo("\"%s\" in %d px at stretch %d", qPrintable(text), font.pixelSize(), font.stretch());
 
         if (shown == AsDesigned) {
             QCOMPARE(text, whole);
@@ -291,7 +293,7 @@ void TestReadOuts::valueFitsItsBox()
         // Same face, bold, no smaller nor narrower than the floor.
         QCOMPARE(QFontInfo(font).family(), designed.family());
         QVERIFY(font.bold());
-        QVERIFY2(font.pixelSize() >= 10 && font.pixelSize() <= 16, qPrintable(name));
+        QVERIFY2(font.pixelSize() >= 11 && font.pixelSize() <= 16, qPrintable(name));
         const int stretch = font.stretch() == 0 ? 100 : font.stretch();
         QVERIFY2(stretch >= 75 && stretch <= 100, qPrintable(name));
         QVERIFY2(font.pixelSize() < 16 || stretch < 100, qPrintable(name + u": the designed font"_s));
