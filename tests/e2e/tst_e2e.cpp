@@ -6,6 +6,7 @@
 // display too), where it keeps to X11, and sees no installed icon.
 #include "figure/DesignSizes.h"
 #include "forms/DesignedRects.h"
+#include "tests/ContrastPixels.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,7 @@ private slots:
     void savePictureAndCopyToXClipboard();
     void lessonSavedAndOpenedAgain();
     void undoAndRedoWithTheKeys();
+    void readOutsOnTheScreen();
 
 private:
     // What the screen shows of the work: the left plane, the right plane,
@@ -731,6 +733,75 @@ void TestEndToEnd::undoAndRedoWithTheKeys()
     key(u"ctrl+y"_s);
     QVERIFY2(showsAs(drawn, u"undo-9-redone.png"_s), "Ctrl+Y did not draw the line again");
     QCOMPARE(program.state(), QProcess::Running);
+}
+
+// On the X server's screen, E(1e7) in a program of its own: the diagonal
+// boxes show all of 10000000.000 (a text too long for its box runs into the
+// last columns, where the box cuts it), and each greyed strip, composite 2's
+// and then composite 1's, reads at 4.5:1 with a margin against the ground it
+// is drawn on, less prominent than the current one.
+void TestEndToEnd::readOutsOnTheScreen()
+{
+    const QString home = Work.filePath(u"readouts-home"_s);
+    QVERIFY(QDir().mkpath(home));
+    QProcess program;
+    const QString window = startAt(program, home, {});
+    const auto cleanup = qScopeGuard([&program] { stop(program); });
+    QVERIFY2(!window.isEmpty(), "the main window did not appear");
+    QVERIFY(transform(window, u"alt+e"_s, {u"10000000"_s}));
+    const QPoint plane = leftPlane(window);
+    QVERIFY2(plane.y() >= 0, "the left plane's frame was not found");
+    const auto onScreen = [&plane](const TDesignedRect& r) {
+        return QRect(plane.x() + r.X, plane.y() + r.Y, r.Width, r.Height);
+    };
+    constexpr TDesignedRect shiki = Within(Designed::PanelMain, Designed::PanelShiki);
+    constexpr TDesignedRect strip1 = Within(Within(shiki, Designed::PanelHenkan1), Designed::EditHenkan1);
+    constexpr TDesignedRect strip2 = Within(Within(shiki, Designed::PanelHenkan2), Designed::EditHenkan2);
+    constexpr TDesignedRect button2 = Within(Within(shiki, Designed::PanelHenkan2), Designed::ButtonHenkan2);
+    // The matrix follows "(", "x'" and ")=(" docked left, 20 + 30 + 59 pixels wide.
+    constexpr TDesignedRect formula = Within(shiki, Designed::PanelShiki1);
+    const QRect a11 = onScreen(Within(formula, {20 + 30 + 59 + 5, 9, 62, 20}));
+    const QRect a22 = onScreen(Within(formula, {20 + 30 + 59 + 79, 41, 62, 20}));
+    // A strip's inside, within its frame.
+    const auto inside = [&](const TDesignedRect& r) { return onScreen(r).adjusted(3, 3, -3, -3); };
+
+    QImage shot = screenshot();
+    if (const QString shots = qEnvironmentVariable("AFFINEP_E2E_SHOTS"); !shots.isEmpty())
+        shot.save(shots + u"/readouts-E(1e7).png"_s);
+    const QRgb tint = shot.pixel(a11.topLeft());
+    for (const QRect& box : {a11, a22}) {
+        int inkLeft = box.right(), inkRight = box.left();
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (shot.pixel(x, y) != tint) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+        qInfo("ink in columns %d..%d of a 62-pixel box", inkLeft - box.left(), inkRight - box.left());
+        QVERIFY2(inkRight > inkLeft + 40, "the box shows no number");
+        QVERIFY2(inkRight <= box.right() - 2, "the number runs into the box's edge: it is cut");
+    }
+    const auto verifyGreyed = [&](const QImage& image, const TDesignedRect& greyedStrip,
+                                  const TDesignedRect& currentStrip) {
+        const contrast::TMeasured greyed = contrast::Measure(image, inside(greyedStrip));
+        const contrast::TMeasured current = contrast::Measure(image, inside(currentStrip));
+        qInfo("greyed text #%06x on #%06x: %.2f:1 (%d pixels reach 4.5:1); current %.2f:1", greyed.Text & 0xFFFFFF,
+              greyed.Ground & 0xFFFFFF, greyed.Ratio, greyed.Readable, current.Ratio);
+        QVERIFY2(greyed.Ratio >= 4.8, "the greyed strip cannot be read");
+        QVERIFY2(greyed.Readable >= 10, "only a few pixels of the greyed strip can be read");
+        QVERIFY2(greyed.Ratio <= 0.6 * current.Ratio, "the greyed strip stands out as much as the current one");
+    };
+    verifyGreyed(shot, strip2, strip1);
+
+    const QRect button = onScreen(button2);
+    run({u"xdotool"_s, u"mousemove"_s, u"--sync"_s, QString::number(button.center().x()),
+         QString::number(button.center().y())});
+    run({u"xdotool"_s, u"click"_s, u"1"_s});
+    // Composite 2 current: the formula turns light blue.
+    QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot(), shot.pixel(a11.topLeft()) == 0xFF8888FF), 10000);
+    if (const QString shots = qEnvironmentVariable("AFFINEP_E2E_SHOTS"); !shots.isEmpty())
+        shot.save(shots + u"/readouts-composite-2.png"_s);
+    verifyGreyed(shot, strip1, strip2);
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

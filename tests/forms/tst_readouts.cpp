@@ -7,6 +7,7 @@
 #include "forms/FormAffine.h"
 #include "forms/Panel.h"
 #include "model/TransMat.h"
+#include "tests/ContrastPixels.h"
 #include "tests/forms/WindowFixture.h"
 #include "util/NumberText.h"
 #include "util/RunError.h"
@@ -24,7 +25,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <map>
 
 using namespace affine;
 using namespace Qt::StringLiterals;
@@ -61,23 +61,6 @@ void ShowEverywhere(double value)
     } catch (const ERunError&) {
         // The figure cannot be drawn through so large a map; the boxes are filled first.
     }
-}
-
-// WCAG 2's relative luminance and contrast ratio, written out here so that
-// the test measures by the standard and not by the program's own code.
-double Luminance(QRgb c)
-{
-    const auto lin = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
-}
-
-double Contrast(QRgb a, QRgb b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The leftmost and rightmost columns with a pixel other than ground; -1, -2 when none.
@@ -121,36 +104,11 @@ std::optional<long double> Read(QString text, const QString& separator)
     return value;
 }
 
-// The pixels of a read-out's inside, within its frame: its ground (the
-// colour most of them have), and its text's colour (the pixel that stands
-// out most from the ground), with how many pixels reach 4.5:1.
-struct TMeasured {
-    QRgb Ground = 0, Text = 0;
-    double Ratio = 1;
-    int Readable = 0;
-};
-
-TMeasured Measure(const QImage& image, qreal dpr)
+// The inside of a read-out grabbed at dpr, within its frame.
+contrast::TMeasured Measure(const QImage& image, qreal dpr)
 {
     const int inset = qCeil(3 * dpr);
-    const QRect inside = image.rect().adjusted(inset, inset, -inset, -inset);
-    std::map<QRgb, int> counts;
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    TMeasured m;
-    m.Ground =
-        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-    for (const auto& [colour, count] : counts) {
-        const double ratio = Contrast(colour, m.Ground);
-        if (ratio > m.Ratio) {
-            m.Ratio = ratio;
-            m.Text = colour;
-        }
-        if (ratio >= 4.5)
-            m.Readable += count;
-    }
-    return m;
+    return contrast::Measure(image, image.rect().adjusted(inset, inset, -inset, -inset));
 }
 
 // Palettes as dark desktop themes give them: light text on dark grounds and a
@@ -419,10 +377,10 @@ void TestReadOuts::greyedStripReads()
 
     const qreal dpr = f.EditHenkan1->devicePixelRatioF();
     const QImage greyedImage = Grab(f.EditHenkan1), currentImage = Grab(f.EditHenkan2);
-    const TMeasured greyed = Measure(greyedImage, dpr), current = Measure(currentImage, dpr);
+    const contrast::TMeasured greyed = Measure(greyedImage, dpr), current = Measure(currentImage, dpr);
     const auto plainGreyed = PlainLike(f.EditHenkan1);
     const auto plainCurrent = PlainLike(f.EditHenkan2);
-    const TMeasured was = Measure(Grab(plainGreyed.get()), dpr);
+    const contrast::TMeasured was = Measure(Grab(plainGreyed.get()), dpr);
     qInfo("greyed text #%06x on #%06x: %.2f:1 (%d pixels reach 4.5:1); the theme's grey gave #%06x, %.2f:1; "
           "current text #%06x on #%06x: %.2f:1",
           greyed.Text & 0xFFFFFF, greyed.Ground & 0xFFFFFF, greyed.Ratio, greyed.Readable, was.Text & 0xFFFFFF,
@@ -439,7 +397,7 @@ void TestReadOuts::greyedStripReads()
     QVERIFY2(greyed.Ratio <= 0.6 * current.Ratio,
              qPrintable(u"greyed %1:1 against current %2:1"_s.arg(greyed.Ratio).arg(current.Ratio)));
     if (theme == u"light"_s)
-        QVERIFY(Luminance(greyed.Text) > Luminance(current.Text));
+        QVERIFY(contrast::Luminance(greyed.Text) > contrast::Luminance(current.Text));
     // The current strip is as it always was.
     QVERIFY(currentImage == Grab(plainCurrent.get()));
 }
