@@ -74,12 +74,16 @@ TFittedText FitText(const QString& whole, const QString& compact, const QFont& d
 
 QString WholeTextTip(const QString& whole)
 {
-    constexpr int LineChars = 60;
+    // Lines of nearly one length: no short last line that reads as a number of its own.
+    constexpr qsizetype MaxLine = 60;
+    const qsizetype lines = (whole.size() + MaxLine - 1) / MaxLine;
     QString tip;
-    for (qsizetype at = 0; at < whole.size(); at += LineChars) {
-        if (at > 0)
+    for (qsizetype k = 0, at = 0; k < lines; ++k) {
+        const qsizetype next = whole.size() * (k + 1) / lines;
+        if (k > 0)
             tip += u'\n';
-        tip += whole.mid(at, LineChars);
+        tip += whole.mid(at, next - at);
+        at = next;
     }
     return tip;
 }

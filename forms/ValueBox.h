@@ -42,8 +42,8 @@ TFittedText FitText(const QString& whole, const QString& compact, const QFont& d
 void ShowValue(QLineEdit* box, double value);
 
 // The tooltip of a box that does not show its text as designed: the whole
-// text, broken into lines of at most 60 characters so that the largest
-// doubles (over 300 digits) stay on the screen.
+// text, broken into lines of nearly one length, none over 60 characters, so
+// that the largest doubles (over 300 digits) stay on the screen.
 QString WholeTextTip(const QString& whole);
 
 } // namespace affine

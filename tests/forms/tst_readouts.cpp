@@ -256,6 +256,10 @@ void TestReadOuts::valueFitsItsBox()
         QVERIFY2(stretch >= 75 && stretch <= 100, qPrintable(name));
         QVERIFY2(font.pixelSize() < 16 || stretch < 100, qPrintable(name + u": the designed font"_s));
         QCOMPARE(box->toolTip().remove(u'\n'), whole);
+        // On the screen however long: lines of at most 60 characters, none much shorter.
+        const QStringList lines = box->toolTip().split(u'\n');
+        for (const QString& line : lines)
+            QVERIFY2(line.size() <= 60 && line.size() >= lines.first().size() - 1, qPrintable(line));
         if (shown == Condensed) {
             QCOMPARE(text, whole);
         } else {
