@@ -5,6 +5,7 @@
 // AFFINEP_READOUT_SHOTS names a folder that keeps the grabs, to look at.
 #include "forms/Fonts.h"
 #include "forms/FormAffine.h"
+#include "forms/GreyedReadOut.h"
 #include "forms/Panel.h"
 #include "model/TransMat.h"
 #include "tests/ContrastPixels.h"
@@ -172,6 +173,8 @@ private slots:
     void enlargedTenMillionTimes();
     void greyedStripReads_data();
     void greyedStripReads();
+    void greyedColour_data();
+    void greyedColour();
 };
 
 void TestReadOuts::init() { QVERIFY(TWindowFixture::Start(false)); }
@@ -404,6 +407,35 @@ void TestReadOuts::greyedStripReads()
         QVERIFY(contrast::Luminance(greyed.Text) > contrast::Luminance(current.Text));
     // The current strip is as it always was.
     QVERIFY(currentImage == Grab(plainCurrent.get()));
+}
+
+void TestReadOuts::greyedColour_data()
+{
+    QTest::addColumn<QColor>("ground");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("towards"); // where the grey lies from the ground
+    QTest::newRow("light") << QColor(0xEF, 0xEF, 0xEF) << QColor(Qt::black) << QColor(Qt::black);
+    QTest::newRow("dark") << QColor(0x1E, 0x1E, 0x1E) << QColor(0xEE, 0xEE, 0xEE) << QColor(0xEE, 0xEE, 0xEE);
+    QTest::newRow("tinted text") << QColor(0xFF, 0xFF, 0xFF) << QColor(0x10, 0x20, 0x60) << QColor(0x10, 0x20, 0x60);
+    // A theme whose own text is too faint for the margin: towards black, or white.
+    QTest::newRow("faint text on light") << QColor(0xEF, 0xEF, 0xEF) << QColor(0x90, 0x90, 0x90) << QColor(Qt::black);
+    QTest::newRow("faint text on dark") << QColor(0x30, 0x30, 0x30) << QColor(0x60, 0x60, 0x60) << QColor(Qt::white);
+}
+
+// The grey keeps 5:1 with its ground, and no more than it needs: it is
+// fainter than the colour it is taken towards, and on that colour's side of
+// the ground.
+void TestReadOuts::greyedColour()
+{
+    QFETCH(QColor, ground);
+    QFETCH(QColor, text);
+    QFETCH(QColor, towards);
+    const QColor grey = GreyedTextColor(ground, text);
+    const double ratio = contrast::Ratio(grey.rgb(), ground.rgb());
+    QVERIFY2(ratio >= 5.0 && ratio < 5.25, qPrintable(u"%1 at %2:1"_s.arg(grey.name()).arg(ratio)));
+    QVERIFY(ratio < contrast::Ratio(towards.rgb(), ground.rgb()));
+    const double g = contrast::Luminance(ground.rgb());
+    QVERIFY((contrast::Luminance(grey.rgb()) - g) * (contrast::Luminance(towards.rgb()) - g) > 0);
 }
 
 QTEST_MAIN(TestReadOuts)
