@@ -10,6 +10,7 @@
 #include "forms/ImageView.h"
 #include "forms/Panel.h"
 #include "forms/PictureCommands.h"
+#include "forms/ReplayWait.h"
 #include "forms/WindowTexts.h"
 #include "model/Modes.h"
 
@@ -127,6 +128,7 @@ TFormAffine::TFormAffine()
     setWindowTitle(QString::fromUtf16(Caption::FormAffine));
     setFont(DesignFont(FacePGothic, 15));
     S.RepaintNow = [this] { ViewSaki->repaint(); };
+    S.FrameWait = WaitMsShowingFrames;
     CreateControls();
     CreateFormula();
     CreateMenu();

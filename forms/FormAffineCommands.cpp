@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -51,6 +52,10 @@ void TFormAffine::Command(TInStroke InStroke, const std::function<void()>& handl
     EndStroke();
     Run(handler);
     CommandRunning = false;
+    if (CloseAsked) {
+        CloseAsked = false;
+        close();
+    }
 }
 
 template <class F>
@@ -136,6 +141,20 @@ void TFormAffine::EndStroke()
 {
     if (S.Drawing)
         StrokeEvent([this] { StrokeRelease(S); });
+}
+
+void TFormAffine::closeEvent(QCloseEvent* event)
+{
+    // A replay serves the window system between its frames, and a close
+    // asked then (the window's close box, the desktop's close command) would
+    // end the program in the middle of it. It is answered once the command is
+    // over, as the input that came meanwhile is.
+    if (CommandRunning) {
+        CloseAsked = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TFormAffine::changeEvent(QEvent* event)
@@ -418,7 +437,9 @@ QString DroppedFile(const QMimeData* data)
 
 void TFormAffine::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!DroppedFile(event->mimeData()).isEmpty())
+    // During a command (a replay serves the window system) a drop could not
+    // be opened: the pointer says so rather than the file being let fall.
+    if (!CommandsRefused() && !DroppedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
