@@ -93,12 +93,15 @@ public:
     }
     void accessibilityActiveChanged(bool active) override
     {
+        Active = active;
         if (active)
             FollowWork(Window);
     }
 
     static TFollower* Of(const TFormAffine& f) { return Current && &Current->Window == &f ? Current : nullptr; }
 
+    // What the platform said last; a bridge that comes up later says so then.
+    bool Active = QAccessible::isActive();
     QString Told[2]; // by plane: 0 ImageMoto, 1 ImageSaki
 
 private:
@@ -170,7 +173,8 @@ void DescribeWindow(TFormAffine& f)
 void FollowWork(TFormAffine& f)
 {
     // A stroke adds points on every move of the mouse: its end is followed once.
-    if (!QAccessible::isActive() || f.State().Drawing)
+    TFollower* follower = TFollower::Of(f);
+    if (!follower || !(follower->Active || QAccessible::isActive()) || f.State().Drawing)
         return;
     const TAffineState& S = f.State();
     SetDescription(f.EditHenkan1, StripDescription(S, 1));
@@ -183,9 +187,6 @@ void FollowWork(TFormAffine& f)
     // reader following the formula hears the new matrix as one sentence.
     SetDescription(f.PanelShiki1, FormulaDescription(S.Current, entries));
 
-    TFollower* follower = TFollower::Of(f);
-    if (!follower)
-        return;
     const TFigureSummary figure = SummariseFigure(S);
     TImageView* views[2] = {f.ViewMoto, f.ViewSaki};
     for (int saki = 0; saki < 2; ++saki) {
