@@ -58,6 +58,11 @@ def node(obj):
     }
     if out["role"] in ("text", "entry", "paragraph"):
         out["text"] = text_of(obj)
+    try:
+        box = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        out["extents"] = [box.x, box.y, box.width, box.height]
+    except NotImplementedError:
+        pass
     for i in range(obj.childCount):
         child = obj.getChildAtIndex(i)
         if child is not None:
