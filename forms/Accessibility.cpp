@@ -22,7 +22,7 @@ namespace {
 
 // A plane: an image to Qt, a picture described in words here. The words are
 // made when asked for, from the work as it is then.
-class TPlaneAccessible : public QAccessibleWidget, public QAccessibleImageInterface {
+class TPlaneAccessible : public QAccessibleWidget {
 public:
     explicit TPlaneAccessible(TImageView* view) : QAccessibleWidget(view, QAccessible::Graphic) {}
 
@@ -35,17 +35,6 @@ public:
                 return PlaneDescription(f->State(), Saki(), SummariseFigure(f->State()));
         return QAccessibleWidget::text(t);
     }
-
-    void* interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::ImageInterface)
-            return static_cast<QAccessibleImageInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
-
-    QString imageDescription() const override { return text(QAccessible::Description); }
-    QSize imageSize() const override { return widget()->size(); }
-    QPoint imagePosition() const override { return rect().topLeft(); }
 
 private:
     const TFormAffine* Window() const { return dynamic_cast<const TFormAffine*>(widget()->window()); }
@@ -126,14 +115,10 @@ void DescribeWindow(TFormAffine& f)
     f.ViewSaki->setAccessibleName(PlaneName(true));
 
     const std::pair<TPanel*, QString> panels[] = {
-        {f.PanelMain, u"操作パネル"_s},
-        {f.PanelHenkan, u"変換"_s},
-        {f.PanelShiki, u"式と合成変換"_s},
-        {f.PanelHenkan1, CompositeName(1)},
-        {f.PanelHenkan2, CompositeName(2)},
-        {f.PanelShiki1, FormulaName()},
-        {f.PanelMatrix, u"行列"_s},
-        {f.PanelVector, u"平行移動のベクトル"_s},
+        {f.PanelMain, u"操作パネル"_s},     {f.PanelHenkan, u"変換"_s},
+        {f.PanelShiki, u"式と合成変換"_s},  {f.PanelHenkan1, CompositeName(1)},
+        {f.PanelHenkan2, CompositeName(2)}, {f.PanelShiki1, FormulaName()},
+        {f.PanelMatrix, u"行列"_s},         {f.PanelVector, u"平行移動のベクトル"_s},
         {f.PanelClose, u"消去と終了"_s},
     };
     for (const auto& [panel, name] : panels)

@@ -17,8 +17,8 @@ bool IsBasis(const TFigureStore& S, int first, int last)
     if (last - first != 2)
         return false;
     const TFigPoint* p = S.Points + first;
-    return p[0].Kind == PenUp && p[0].X == UnitPixels && p[0].Y == 0 && p[1].Kind == 1 && p[1].X == 0 &&
-           p[1].Y == 0 && p[2].Kind == 2 && p[2].X == 0 && p[2].Y == UnitPixels;
+    return p[0].Kind == PenUp && p[0].X == UnitPixels && p[0].Y == 0 && p[1].Kind == 1 && p[1].X == 0 && p[1].Y == 0 &&
+           p[2].Kind == 2 && p[2].X == 0 && p[2].Y == UnitPixels;
 }
 
 void Count(const TFigureStore& S, int first, int last, TFigureSummary& out)
@@ -112,7 +112,7 @@ QString PlaneDescription(const TAffineState& S, bool saki, const TFigureSummary&
     QString shown;
     if (currentShown && otherShown)
         shown = u"%1（%2）の上に、現在の%3（%4）を表示。"_s.arg(CompositeName(other), CompositeColour(other),
-                                                               CompositeName(current), CompositeColour(current));
+                                                                CompositeName(current), CompositeColour(current));
     else if (currentShown)
         shown = u"現在の%1（%2）だけを表示、%3は非表示。"_s.arg(CompositeName(current), CompositeColour(current),
                                                                 CompositeName(other));

@@ -208,16 +208,16 @@ void TestAtSpi::initTestCase()
     Xvfb.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s});
     QVERIFY(Xvfb.waitForStarted());
     QByteArray number;
-    QTRY_VERIFY_WITH_TIMEOUT((number += Xvfb.readAllStandardOutput()).endsWith('\n') ||
-                                 Xvfb.state() == QProcess::NotRunning,
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (number += Xvfb.readAllStandardOutput()).endsWith('\n') || Xvfb.state() == QProcess::NotRunning, 20000);
     QVERIFY2(number.endsWith('\n'), "Xvfb did not start");
     Display = u":"_s + QString::fromLatin1(number.trimmed());
 
     Program.setProcessEnvironment(env());
     Program.start(QStringLiteral(AFFINEP_EXE), {});
     QVERIFY(Program.waitForStarted());
-    Window = run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--name"_s, u"一次変換プラス平行移動"_s}).section(u'\n', 0, 0);
+    Window =
+        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--name"_s, u"一次変換プラス平行移動"_s}).section(u'\n', 0, 0);
     QVERIFY2(!Window.isEmpty(), "the main window did not appear");
     // The first look at the bus starts its accessibility bus, which the
     // program's bridge has been waiting for.
@@ -301,13 +301,14 @@ void TestAtSpi::pushThroughTheDialog()
 
     // The explanation, then the prompt and its field, then the buttons.
     QJsonObject d;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !(d = Find(tree(u"atspi-dialog.txt"_s), u"dialog"_s, u"変換要素入力"_s)).isEmpty() && d[u"showing"_s].toBool(),
-        10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(d = Find(tree(u"atspi-dialog.txt"_s), u"dialog"_s, u"変換要素入力"_s)).isEmpty() &&
+                                 d[u"showing"_s].toBool(),
+                             10000);
     QStringList read;
     Reading(d, read);
-    QCOMPARE(read, QStringList({u"dialog 変換要素入力"_s, u"text 拡大縮小 （Enlarge）の説明"_s, u"panel 入力"_s,
-                                u"panel 値の入力欄"_s, u"text ａ"_s, u"push button 決定"_s, u"push button 取り消し"_s}));
+    QCOMPARE(read,
+             QStringList({u"dialog 変換要素入力"_s, u"text 拡大縮小 （Enlarge）の説明"_s, u"panel 入力"_s,
+                          u"panel 値の入力欄"_s, u"text ａ"_s, u"push button 決定"_s, u"push button 取り消し"_s}));
     const QJsonObject memo = Find(d, u"text"_s, u"拡大縮小 （Enlarge）の説明"_s);
     QVERIFY(memo[u"text"_s].toString().contains(u"ａ倍に拡大または縮小します"_s));
     QCOMPARE(memo[u"description"_s].toString(), u"行列は、1 行目 ａ ０、2 行目 ０ ａ。ａ倍に拡大または縮小します"_s);
@@ -348,8 +349,8 @@ void TestAtSpi::strokeAndClear()
     run(QStringList{u"xdotool"_s, u"mousemove"_s, u"--sync"_s} + to(170, 100));
     run(QStringList{u"xdotool"_s, u"mousemove"_s, u"--sync"_s} + to(200, 110));
     run({u"xdotool"_s, u"mouseup"_s, u"1"_s});
-    QTRY_VERIFY_WITH_TIMEOUT(description(u"canvas"_s, u"左の座標平面"_s).contains(u"描いた線 1 本（直線 1 本）、色は明緑 1 本。"_s),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        description(u"canvas"_s, u"左の座標平面"_s).contains(u"描いた線 1 本（直線 1 本）、色は明緑 1 本。"_s), 10000);
     QVERIFY(description(u"image"_s, u"右の座標平面"_s)
                 .contains(u"変換した図形は、描いた線 1 本（直線 1 本）、色は明るい色 1 本。"_s));
     tree(u"atspi-tree.txt"_s);

@@ -12,14 +12,14 @@
 #include "tests/forms/WindowFixture.h"
 
 #include <QAccessible>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 
 using namespace affine;
 using namespace Qt::StringLiterals;
@@ -201,21 +201,20 @@ void TestAccessibility::everyControlNamed()
     // while it shows each mode, has a name to say.
     QStringList unnamed;
     const std::function<void(QAccessibleInterface*, const QString&)> walk = [&](QAccessibleInterface* a,
-                                                                                  const QString& where) {
+                                                                                const QString& where) {
         if (!a || a->state().invisible)
             return;
-        static const QList<QAccessible::Role> named = {QAccessible::Button,   QAccessible::EditableText,
-                                                       QAccessible::Grouping, QAccessible::Graphic,
-                                                       QAccessible::Canvas,   QAccessible::StaticText,
-                                                       QAccessible::MenuItem, QAccessible::Dialog};
+        static const QList<QAccessible::Role> named = {
+            QAccessible::Button, QAccessible::EditableText, QAccessible::Grouping, QAccessible::Graphic,
+            QAccessible::Canvas, QAccessible::StaticText,   QAccessible::MenuItem, QAccessible::Dialog};
         if (named.contains(a->role()) && a->text(QAccessible::Name).trimmed().isEmpty())
             unnamed << where + u"/"_s + (a->object() ? a->object()->objectName() : u"?"_s);
         for (int i = 0; i < a->childCount(); ++i)
             walk(a->child(i), where);
     };
     walk(A(&F()), u"window"_s);
-    for (QPushButton* b : {F().ButtonEnlarge, F().ButtonRotate, F().ButtonTranslate, F().ButtonSymmetric,
-                           F().ButtonMatrix})
+    for (QPushButton* b :
+         {F().ButtonEnlarge, F().ButtonRotate, F().ButtonTranslate, F().ButtonSymmetric, F().ButtonMatrix})
         Answered([b] { b->click(); }, {[&](QWidget* d) {
                      walk(A(d), b->objectName());
                      static_cast<QDialog*>(d)->reject();
@@ -231,8 +230,8 @@ void TestAccessibility::planes_data()
 
     QTest::newRow("line") << QStringList{u"line"_s} << u"描いた線 1 本（直線 1 本）、色は明緑 1 本。"_s
                           << u"変換した図形は、描いた線 1 本（直線 1 本）、色は明るい色 1 本。"_s;
-    QTest::newRow("dark curve") << QStringList{u"dark"_s, u"curve"_s} << u"描いた線 1 本（曲線 1 本）、色は暗緑 1 本。"_s
-                                << u"色は暗い色 1 本。"_s;
+    QTest::newRow("dark curve") << QStringList{u"dark"_s, u"curve"_s}
+                                << u"描いた線 1 本（曲線 1 本）、色は暗緑 1 本。"_s << u"色は暗い色 1 本。"_s;
     QTest::newRow("circle and line")
         << QStringList{u"circle"_s, u"dark"_s, u"line"_s}
         << u"描いた線 2 本（直線 1 本、閉じた線（円など）1 本）、色は明緑 1 本、暗緑 1 本。"_s
@@ -248,9 +247,8 @@ void TestAccessibility::planes_data()
     QTest::newRow("composite 2 current")
         << QStringList{u"push"_s, u"select2"_s} << u"描いた線はありません。"_s
         << u"合成変換１（赤）の上に、現在の合成変換２（青）を表示。合成変換１は E(2)←I。合成変換２は I。"_s;
-    QTest::newRow("composite 2 current, hidden")
-        << QStringList{u"select2"_s, u"hide2"_s} << u"描いた線はありません。"_s
-        << u"合成変換１（赤）だけを表示、現在の合成変換２は非表示。"_s;
+    QTest::newRow("composite 2 current, hidden") << QStringList{u"select2"_s, u"hide2"_s} << u"描いた線はありません。"_s
+                                                 << u"合成変換１（赤）だけを表示、現在の合成変換２は非表示。"_s;
     QTest::newRow("both hidden") << QStringList{u"line"_s, u"hide1"_s, u"hide2"_s} << u"直線 1 本"_s
                                  << u"まで。合成変換はどちらも非表示で、軸だけ。現在は合成変換１。"_s;
 }
