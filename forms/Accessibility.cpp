@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -144,6 +145,12 @@ void DescribeWindow(TFormAffine& f)
     // Both read "表示切替" on screen, where their strips tell them apart.
     f.ButtonHouji1->setAccessibleName(ShowButtonName(1));
     f.ButtonHyouji2->setAccessibleName(ShowButtonName(2));
+    // The menus open under their titles without the blanks that place them
+    // (the titles' own names keep them: the menu bar reads its items' texts).
+    f.MenuHenkan->setAccessibleName(u"変換"_s);
+    f.MenuDraw->setAccessibleName(u"図形"_s);
+    f.MenuLineKind->setAccessibleName(u"種類"_s);
+    f.MenuColor->setAccessibleName(u"色"_s);
     f.EditHenkan1->setAccessibleName(StripName(1));
     f.EditHenkan2->setAccessibleName(StripName(2));
 

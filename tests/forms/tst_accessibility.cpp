@@ -169,6 +169,8 @@ void TestAccessibility::controls_data()
         u"合成変換１の行列。x' ＝ 1.000 x ＋ 0.000 y ＋ 0.000、y' ＝ 0.000 x ＋ 1.000 y ＋ 0.000。"_s);
     row("PanelMatrix", QAccessible::Grouping, u"行列"_s, QString());
     row("PanelHenkan2", QAccessible::Grouping, u"合成変換２"_s, QString());
+    row("MenuHenkan", QAccessible::PopupMenu, u"変換"_s, QString());
+    row("MenuColor", QAccessible::PopupMenu, u"色"_s, QString());
     row("ImageMoto", QAccessible::Canvas, u"左の座標平面"_s,
         u"図形を描く平面。x 軸は -2 から 2、y 軸は -2 から 2 まで。単位ベクトル 2 本（x 方向は明緑、y 方向は暗緑）。"
         u"描いた線はありません。"_s);
