@@ -3,6 +3,7 @@
 
 #include "figure/DesignSizes.h"
 #include "figure/DrawingTools.h"
+#include "forms/Accessibility.h"
 #include "forms/DesignedRects.h"
 #include "forms/Docking.h"
 #include "forms/Fonts.h"
@@ -134,6 +135,7 @@ TFormAffine::TFormAffine()
     CreateMenu();
     ConnectCommands();
     AddPictureCommands(*this);
+    DescribeWindow(*this);
     resize(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height());
     move(DesignedLeft, DesignedTop);
 }

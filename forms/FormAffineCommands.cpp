@@ -6,6 +6,7 @@
 #include "figure/PenColors.h"
 #include "figure/PlaneRenderer.h"
 #include "figure/StartUpState.h"
+#include "forms/Accessibility.h"
 #include "forms/Docking.h"
 #include "forms/ErrorHandler.h"
 #include "forms/FormInquire.h"
@@ -36,6 +37,7 @@ template <class F>
 void TFormAffine::Run(F&& handler)
 {
     Guarded(std::forward<F>(handler));
+    FollowWork(*this);
     ViewMoto->update();
     ViewSaki->update();
 }
@@ -205,6 +207,7 @@ void TFormAffine::FormCreate()
     PanelHenkan2->SetColor(Tint(PenColors[2][1]));
     // Both strips, the formula, the checked colour and kind: as after opening a lesson.
     PresentWork();
+    FollowWork(*this);
 }
 
 void TFormAffine::SetFormulaColor(std::uint32_t rgb)
