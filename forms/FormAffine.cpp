@@ -3,6 +3,7 @@
 
 #include "figure/DesignSizes.h"
 #include "figure/DrawingTools.h"
+#include "forms/Accessibility.h"
 #include "forms/DesignedRects.h"
 #include "forms/Docking.h"
 #include "forms/Fonts.h"
@@ -11,6 +12,7 @@
 #include "forms/ImageView.h"
 #include "forms/Panel.h"
 #include "forms/PictureCommands.h"
+#include "forms/ReplayWait.h"
 #include "forms/WindowTexts.h"
 #include "model/Modes.h"
 
@@ -129,11 +131,13 @@ TFormAffine::TFormAffine()
     setWindowTitle(QString::fromUtf16(Caption::FormAffine));
     setFont(DesignFont(FacePGothic, 15));
     S.RepaintNow = [this] { ViewSaki->repaint(); };
+    S.FrameWait = WaitMsShowingFrames;
     CreateControls();
     CreateFormula();
     CreateMenu();
     ConnectCommands();
     AddPictureCommands(*this);
+    DescribeWindow(*this);
     resize(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height());
     move(DesignedLeft, DesignedTop);
 }

@@ -154,6 +154,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -183,6 +184,8 @@ private:
     // Shows the work after an undo or redo of Change.
     void PresentChange(const TChange& Change);
     bool CommandRunning = false;
+    // The window system asked to close the window while a command ran.
+    bool CloseAsked = false;
 };
 
 extern TFormAffine* FormAffine;

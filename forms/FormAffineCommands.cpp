@@ -6,6 +6,7 @@
 #include "figure/PenColors.h"
 #include "figure/PlaneRenderer.h"
 #include "figure/StartUpState.h"
+#include "forms/Accessibility.h"
 #include "forms/Docking.h"
 #include "forms/ErrorHandler.h"
 #include "forms/FormInquire.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -35,6 +37,7 @@ template <class F>
 void TFormAffine::Run(F&& handler)
 {
     Guarded(std::forward<F>(handler));
+    FollowWork(*this);
     ViewMoto->update();
     ViewSaki->update();
 }
@@ -51,6 +54,10 @@ void TFormAffine::Command(TInStroke InStroke, const std::function<void()>& handl
     EndStroke();
     Run(handler);
     CommandRunning = false;
+    if (CloseAsked) {
+        CloseAsked = false;
+        close();
+    }
 }
 
 template <class F>
@@ -138,6 +145,20 @@ void TFormAffine::EndStroke()
         StrokeEvent([this] { StrokeRelease(S); });
 }
 
+void TFormAffine::closeEvent(QCloseEvent* event)
+{
+    // A replay serves the window system between its frames, and a close
+    // asked then (the window's close box, the desktop's close command) would
+    // end the program in the middle of it. It is answered once the command is
+    // over, as the input that came meanwhile is.
+    if (CommandRunning) {
+        CloseAsked = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
 void TFormAffine::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
@@ -186,6 +207,7 @@ void TFormAffine::FormCreate()
     PanelHenkan2->SetColor(Tint(PenColors[2][1]));
     // Both strips, the formula, the checked colour and kind: as after opening a lesson.
     PresentWork();
+    FollowWork(*this);
 }
 
 void TFormAffine::SetFormulaColor(std::uint32_t rgb)
@@ -417,7 +439,9 @@ QString DroppedFile(const QMimeData* data)
 
 void TFormAffine::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!DroppedFile(event->mimeData()).isEmpty())
+    // During a command (a replay serves the window system) a drop could not
+    // be opened: the pointer says so rather than the file being let fall.
+    if (!CommandsRefused() && !DroppedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 

@@ -1,5 +1,6 @@
 #include "forms/FormInquire.h"
 
+#include "forms/Accessibility.h"
 #include "forms/Docking.h"
 #include "forms/ErrorHandler.h"
 #include "forms/Fonts.h"
@@ -132,6 +133,7 @@ void TFormInquire::CreateContents()
         }
     });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonCancelClick(); }); });
+    DescribeDialog(*this);
 }
 
 void TFormInquire::setVisible(bool visible)
@@ -171,6 +173,7 @@ void TFormInquire::FormPaint()
         FillMemo(this->*row->Memo, *row);
         (this->*row->Memo)->show();
     }
+    DescribeDialogMode(*this);
 }
 
 void TFormInquire::showEvent(QShowEvent* event)

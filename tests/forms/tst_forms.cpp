@@ -86,6 +86,7 @@ private slots:
     void selectComposite();
     void hideBothComposites();
     void replayFrames();
+    void closeAskedDuringReplay();
     void colourAndKind();
     void strokeThroughMouse();
     void strokeInDarkColour();
@@ -356,6 +357,27 @@ void TestForms::replayFrames()
     QCOMPARE(repaints, 4 + 2);
     QVERIFY(f.State().Composites[1].Shown);
     QCOMPARE(Saki(134 + 120, 141), 0xFF0000u); // the unit vector, three times as long
+}
+
+// The replay serves the window system between frames: a close asked then
+// (here as the close box asks it) waits until the replay is over.
+void TestForms::closeAskedDuringReplay()
+{
+    TFormAffine& f = *FormAffine;
+    Answered([&f] { f.ButtonEnlarge->click(); }, {Enter({u"2"_s})});
+    f.ButtonHouji1->click(); // hidden
+    const bool quits = qApp->quitOnLastWindowClosed();
+    qApp->setQuitOnLastWindowClosed(false);
+    QStringList during;
+    f.State().FrameWait = [&](int) {
+        if (during.isEmpty())
+            f.close();
+        during << (f.isVisible() ? u"shown"_s : u"closed"_s);
+    };
+    f.ButtonHouji1->click();
+    qApp->setQuitOnLastWindowClosed(quits);
+    QCOMPARE(during, QStringList({u"shown"_s, u"shown"_s}));
+    QVERIFY(!f.isVisible());
 }
 
 void TestForms::colourAndKind()

@@ -1,0 +1,263 @@
+#include "forms/Accessibility.h"
+
+#include "forms/AccessibleWords.h"
+#include "forms/FormAffine.h"
+#include "forms/FormInquire.h"
+#include "forms/ImageView.h"
+#include "forms/InquireModes.h"
+#include "forms/Panel.h"
+#include "forms/PromptPanel.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace affine {
+
+namespace {
+
+// A plane: an image to Qt, a picture described in words here. The words are
+// made when asked for, from the work as it is then.
+class TPlaneAccessible : public QAccessibleWidget {
+public:
+    explicit TPlaneAccessible(TImageView* view) : QAccessibleWidget(view, QAccessible::Graphic) {}
+
+    QAccessible::Role role() const override { return Saki() ? QAccessible::Graphic : QAccessible::Canvas; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description)
+            if (const TFormAffine* f = Window())
+                return PlaneDescription(f->State(), Saki(), SummariseFigure(f->State()));
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    const TFormAffine* Window() const { return dynamic_cast<const TFormAffine*>(widget()->window()); }
+    bool Saki() const
+    {
+        const TFormAffine* f = Window();
+        return f && widget() == f->ViewSaki;
+    }
+};
+
+// Our widget classes have no meta-object of their own: Qt asks for them
+// under the key of QWidget.
+QAccessibleInterface* Factory(const QString& key, QObject* object)
+{
+    if (key != u"QWidget"_s)
+        return nullptr;
+    if (auto* view = dynamic_cast<TImageView*>(object))
+        return new TPlaneAccessible(view);
+    // A panel groups the controls on it under its name.
+    if (auto* panel = dynamic_cast<TPanel*>(object))
+        return new QAccessibleWidget(panel, QAccessible::Grouping);
+    return nullptr;
+}
+
+void SetDescription(QWidget* w, const QString& text)
+{
+    if (w->accessibleDescription() != text)
+        w->setAccessibleDescription(text);
+}
+
+// What the window's planes said last, so that a change is told once; and the
+// moment accessibility comes on, when the descriptions are first made.
+class TFollower : public QObject, public QAccessible::ActivationObserver {
+public:
+    explicit TFollower(TFormAffine& f) : QObject(&f), Window(f)
+    {
+        Current = this;
+        QAccessible::installActivationObserver(this);
+    }
+    ~TFollower() override
+    {
+        QAccessible::removeActivationObserver(this);
+        if (Current == this)
+            Current = nullptr;
+    }
+    void accessibilityActiveChanged(bool active) override
+    {
+        Active = active;
+        if (active)
+            FollowWork(Window);
+    }
+
+    static TFollower* Of(const TFormAffine& f) { return Current && &Current->Window == &f ? Current : nullptr; }
+
+    // What the platform said last; a bridge that comes up later says so then.
+    bool Active = QAccessible::isActive();
+    QString Told[2]; // by plane: 0 ImageMoto, 1 ImageSaki
+
+private:
+    TFormAffine& Window;
+    static TFollower* Current;
+};
+
+TFollower* TFollower::Current = nullptr;
+
+} // namespace
+
+void DescribeWindow(TFormAffine& f)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(Factory);
+        return true;
+    }();
+    (void)installed;
+    new TFollower(f);
+
+    f.ViewMoto->setAccessibleName(PlaneName(false));
+    f.ViewSaki->setAccessibleName(PlaneName(true));
+
+    const std::pair<TPanel*, QString> panels[] = {
+        {f.PanelMain, u"操作パネル"_s},     {f.PanelHenkan, u"変換"_s},
+        {f.PanelShiki, u"式と合成変換"_s},  {f.PanelHenkan1, CompositeName(1)},
+        {f.PanelHenkan2, CompositeName(2)}, {f.PanelShiki1, FormulaName()},
+        {f.PanelMatrix, u"行列"_s},         {f.PanelVector, u"平行移動のベクトル"_s},
+        {f.PanelClose, u"消去と終了"_s},
+    };
+    for (const auto& [panel, name] : panels)
+        panel->setAccessibleName(name);
+
+    // The buttons read their captions; these say what a press does. The
+    // transformations' words are those of the 変換 menu's hints.
+    const std::pair<QPushButton*, QString> buttons[] = {
+        {f.ButtonIdentity, u"変換しない状態に戻す"_s},
+        {f.ButtonEnlarge, u"拡大縮小の倍率を指定する"_s},
+        {f.ButtonTranslate, u"平行移動の量を指定する"_s},
+        {f.ButtonRotate, u"回転の角を指定する"_s},
+        {f.ButtonSymmetric, u"対称軸の角度を指定する"_s},
+        {f.ButtonMatrix, u"４つの要素を直接指定する"_s},
+        {f.ButtonBack, u"現在の合成変換を１つ前に戻す"_s},
+        {f.ButtonHenkan1, u"合成変換１を現在の合成変換にする"_s},
+        {f.ButtonHenkan2, u"合成変換２を現在の合成変換にする"_s},
+        {f.ButtonClear, u"描いた図形を消去する"_s},
+        {f.ButtonClose, u"プログラムを終了する"_s},
+    };
+    for (const auto& [button, description] : buttons)
+        button->setAccessibleDescription(description);
+    // Both read "表示切替" on screen, where their strips tell them apart.
+    f.ButtonHouji1->setAccessibleName(ShowButtonName(1));
+    f.ButtonHyouji2->setAccessibleName(ShowButtonName(2));
+    // The menus open under their titles without the blanks that place them
+    // (the titles' own names keep them: the menu bar reads its items' texts).
+    f.MenuHenkan->setAccessibleName(u"変換"_s);
+    f.MenuDraw->setAccessibleName(u"図形"_s);
+    f.MenuLineKind->setAccessibleName(u"種類"_s);
+    f.MenuColor->setAccessibleName(u"色"_s);
+    f.EditHenkan1->setAccessibleName(StripName(1));
+    f.EditHenkan2->setAccessibleName(StripName(2));
+
+    QLineEdit* boxes[2][3] = {{f.EditA11, f.EditA12, f.EditA13}, {f.EditA21, f.EditA22, f.EditA23}};
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j) {
+            boxes[i][j]->setAccessibleName(MatrixBoxName(i + 1, j + 1));
+            boxes[i][j]->setAccessibleDescription(MatrixBoxDescription(i + 1, j + 1));
+        }
+}
+
+void FollowWork(TFormAffine& f)
+{
+    // A stroke adds points on every move of the mouse: its end is followed once.
+    TFollower* follower = TFollower::Of(f);
+    if (!follower || !(follower->Active || QAccessible::isActive()) || f.State().Drawing)
+        return;
+    const TAffineState& S = f.State();
+    SetDescription(f.EditHenkan1, StripDescription(S, 1));
+    SetDescription(f.EditHenkan2, StripDescription(S, 2));
+    SetDescription(f.ButtonHouji1, ShowButtonDescription(S, 1));
+    SetDescription(f.ButtonHyouji2, ShowButtonDescription(S, 2));
+    const QString entries[2][3] = {{f.EditA11->text(), f.EditA12->text(), f.EditA13->text()},
+                                   {f.EditA21->text(), f.EditA22->text(), f.EditA23->text()}};
+    // The formula's description changes with any of its numbers: a screen
+    // reader following the formula hears the new matrix as one sentence.
+    SetDescription(f.PanelShiki1, FormulaDescription(S.Current, entries));
+
+    const TFigureSummary figure = SummariseFigure(S);
+    TImageView* views[2] = {f.ViewMoto, f.ViewSaki};
+    for (int saki = 0; saki < 2; ++saki) {
+        const QString words = PlaneDescription(S, saki == 1, figure);
+        if (words == follower->Told[saki])
+            continue;
+        follower->Told[saki] = words;
+        QAccessibleEvent event(views[saki], QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+namespace {
+
+struct TFieldWords {
+    QString Name, Description;
+};
+
+// The dialog's fields by mode, named as the prompt labels them.
+struct TDialogWords {
+    QString Matrix; // the explanation's brackets, read row by row
+    TFieldWords Fields[4];
+};
+
+const TDialogWords* DialogWords(int mode)
+{
+    static const TDialogWords words[5] = {
+        {u"行列は、1 行目 ａ ０、2 行目 ０ ａ。"_s, {{u"ａ"_s, u"拡大縮小の倍率"_s}}},
+        {u"行列は、1 行目 cosθ －sinθ、2 行目 sinθ cosθ。"_s, {{u"θ"_s, u"回転の角、度"_s}}},
+        {u"ベクトル ｅ、ｆ を足す部分。"_s, {{u"ｅ"_s, u"x 方向に移動する量"_s}, {u"ｆ"_s, u"y 方向に移動する量"_s}}},
+        {u"行列は、1 行目 cos2θ sin2θ、2 行目 sin2θ －cos2θ。"_s, {{u"θ"_s, u"対称軸が x 軸となす角、度"_s}}},
+        {u"行列は、1 行目 ａ ｂ、2 行目 ｃ ｄ。"_s,
+         {{u"ａ"_s, u"行列の1行1列"_s},
+          {u"ｂ"_s, u"行列の1行2列"_s},
+          {u"ｃ"_s, u"行列の2行1列"_s},
+          {u"ｄ"_s, u"行列の2行2列"_s}}},
+    };
+    return mode >= ModeEnlarge && mode <= ModeMatrix ? &words[mode - ModeEnlarge] : nullptr;
+}
+
+// A line of a mode's explanation without its leading ideographic space.
+QString ExplanationLine(const TInquireMode& row, int line)
+{
+    return line < row.Explanation.size() ? row.Explanation[line].trimmed() : QString();
+}
+
+} // namespace
+
+void DescribeDialog(TFormInquire& d)
+{
+    // The explanation comes first among the dialog's children, then the
+    // prompt with its fields, then the buttons: read in that order.
+    for (const TInquireMode& row : InquireModes()) {
+        QTextEdit* memo = d.*row.Memo;
+        memo->setAccessibleName(ExplanationLine(row, 1) + u"の説明"_s);
+        if (const TDialogWords* words = DialogWords(row.Mode))
+            memo->setAccessibleDescription(words->Matrix + ExplanationLine(row, 9));
+    }
+    d.PanelInquire->setAccessibleName(u"入力"_s);
+    d.PanelEdit->setAccessibleName(u"値の入力欄"_s);
+    d.ButtonOk->setAccessibleDescription(u"入力した値で変換する"_s);
+    d.ButtonCancel->setAccessibleDescription(u"何も変えずに閉じる"_s);
+    DescribeDialogMode(d);
+}
+
+void DescribeDialogMode(TFormInquire& d)
+{
+    const TInquireMode* row = InquireMode(d.Mode);
+    const TDialogWords* words = DialogWords(d.Mode);
+    if (!row || !words)
+        return;
+    const QString ask = ExplanationLine(*row, 11);
+    d.setAccessibleDescription(ExplanationLine(*row, 1) + u"。"_s + ask);
+    d.PanelEdit->setAccessibleDescription(ask);
+    QLineEdit* fields[4] = {d.Edit1, d.Edit2, d.Edit3, d.Edit4};
+    for (int i = 0; i < 4; ++i) {
+        fields[i]->setAccessibleName(words->Fields[i].Name);
+        fields[i]->setAccessibleDescription(words->Fields[i].Description);
+    }
+}
+
+} // namespace affine

@@ -1,0 +1,396 @@
+// The window and the dialog as assistive technology sees them through Qt:
+// the controls' roles, names and descriptions, the planes' words after
+// strokes, clearing and changes of the composites, the events that tell a
+// screen reader the matrix changed, and the dialog's explanation and prompt
+// in reading order. AT-SPI itself is tests/e2e/tst_atspi.
+#include "forms/FormAffine.h"
+#include "forms/FormInquire.h"
+#include "forms/ImageView.h"
+#include "forms/Panel.h"
+#include "forms/PromptPanel.h"
+#include "tests/forms/ModalAnswerer.h"
+#include "tests/forms/WindowFixture.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
+using namespace affine;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TFormAffine& F() { return *FormAffine; }
+
+QAccessibleInterface* A(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+QString Description(QObject* o) { return A(o)->text(QAccessible::Description); }
+
+void Stroke(const QList<QPoint>& points)
+{
+    QTest::mousePress(F().ViewMoto, Qt::LeftButton, Qt::NoModifier, points.first());
+    for (const QPoint& p : points.mid(1))
+        QTest::mouseMove(F().ViewMoto, p);
+    QTest::mouseRelease(F().ViewMoto, Qt::LeftButton, Qt::NoModifier, points.last());
+}
+
+// One step of a lesson, by a word: what a student does.
+void Do(const QString& step)
+{
+    if (step == u"line") {
+        F().MenuLine->trigger();
+        Stroke({{140, 100}, {170, 100}, {200, 110}});
+    } else if (step == u"curve") {
+        F().MenuCurve->trigger();
+        Stroke({{140, 100}, {150, 90}, {165, 95}, {180, 120}});
+    } else if (step == u"circle") {
+        F().MenuEn->trigger();
+        Stroke({{120, 140}, {150, 140}, {180, 140}});
+    } else if (step == u"dark") {
+        F().MenuGreen->trigger();
+    } else if (step == u"clear") {
+        F().ButtonClear->click();
+    } else if (step == u"push") {
+        Push(F().ButtonEnlarge, {u"2"_s});
+    } else if (step == u"hide1") {
+        F().ButtonHouji1->click();
+    } else if (step == u"hide2") {
+        F().ButtonHyouji2->click();
+    } else if (step == u"select2") {
+        F().ButtonHenkan2->click();
+    } else {
+        QFAIL(qPrintable(u"no step called "_s + step));
+    }
+}
+
+// The events Qt hands to the platform, while a test records them.
+struct TRecorded {
+    QAccessible::Event Type;
+    QObject* Object;
+};
+QList<TRecorded>* Recording = nullptr;
+
+void Record(QAccessibleEvent* event)
+{
+    if (Recording)
+        Recording->append({event->type(), event->object()});
+}
+
+int Count(const QList<TRecorded>& events, QAccessible::Event type, QObject* object)
+{
+    return std::count_if(events.begin(), events.end(),
+                         [&](const TRecorded& e) { return e.Type == type && e.Object == object; });
+}
+
+// The platform's side of accessibility, which a screen reader's bridge
+// turns on; the offscreen platform has the plain one.
+QPlatformAccessibility* Platform() { return QGuiApplicationPrivate::platformIntegration()->accessibility(); }
+
+// Accessibility on, as when a screen reader comes up, and what assistive
+// technology would be told recorded, nothing sent anywhere else.
+class TRecording {
+public:
+    TRecording()
+    {
+        Recording = &Events;
+        Previous = QAccessible::installUpdateHandler(Record);
+        if (QPlatformAccessibility* p = Platform())
+            p->setActive(true);
+        else
+            QTest::qFail("the platform has no accessibility to turn on", __FILE__, __LINE__);
+    }
+    ~TRecording()
+    {
+        if (QPlatformAccessibility* p = Platform())
+            p->setActive(false);
+        QAccessible::installUpdateHandler(Previous);
+        Recording = nullptr;
+    }
+    QList<TRecorded> Events;
+
+private:
+    QAccessible::UpdateHandler Previous = nullptr;
+};
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(TWindowFixture::Start()); }
+    void cleanup() { TWindowFixture::Stop(); }
+
+    void controls_data();
+    void controls();
+    void everyControlNamed();
+    void planes_data();
+    void planes();
+    void readOutsFollowTheWork();
+    void strokeToldOnceAtItsEnd();
+    void dialogReadsInOrder_data();
+    void dialogReadsInOrder();
+};
+
+void TestAccessibility::controls_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+
+    const auto row = [](const char* object, QAccessible::Role role, const QString& name, const QString& description) {
+        QTest::newRow(object) << QString::fromLatin1(object) << int(role) << name << description;
+    };
+    row("EditA11", QAccessible::EditableText, u"a11"_s, u"行列の1行1列"_s);
+    row("EditA12", QAccessible::EditableText, u"a12"_s, u"行列の1行2列"_s);
+    row("EditA13", QAccessible::EditableText, u"a13"_s, u"平行移動の x 成分"_s);
+    row("EditA21", QAccessible::EditableText, u"a21"_s, u"行列の2行1列"_s);
+    row("EditA22", QAccessible::EditableText, u"a22"_s, u"行列の2行2列"_s);
+    row("EditA23", QAccessible::EditableText, u"a23"_s, u"平行移動の y 成分"_s);
+    row("EditHenkan1", QAccessible::EditableText, u"合成変換１の式"_s,
+        u"現在の合成変換。右の座標平面に赤で表示中。式は右から左の順に変換します。"_s);
+    row("EditHenkan2", QAccessible::EditableText, u"合成変換２の式"_s,
+        u"現在の合成変換ではありません。右の座標平面に青で表示中。式は右から左の順に変換します。"_s);
+    row("ButtonHouji1", QAccessible::Button, u"合成変換１の表示切替"_s, u"今は表示中。押すと合成変換１を隠します。"_s);
+    row("ButtonHyouji2", QAccessible::Button, u"合成変換２の表示切替"_s, u"今は表示中。押すと合成変換２を隠します。"_s);
+    // Captions read as they are, less the accelerator's mark.
+    row("ButtonIdentity", QAccessible::Button, u"最初に戻す I"_s, u"変換しない状態に戻す"_s);
+    row("ButtonRotate", QAccessible::Button, u"回転移動 R"_s, u"回転の角を指定する"_s);
+    row("ButtonBack", QAccessible::Button, u"１つ戻す B"_s, u"現在の合成変換を１つ前に戻す"_s);
+    row("ButtonHenkan2", QAccessible::Button, u"合成変換２"_s, u"合成変換２を現在の合成変換にする"_s);
+    row("ButtonClear", QAccessible::Button, u"消去　C"_s, u"描いた図形を消去する"_s);
+    row("PanelShiki1", QAccessible::Grouping, u"変換の式"_s,
+        u"合成変換１の行列。x' ＝ 1.000 x ＋ 0.000 y ＋ 0.000、y' ＝ 0.000 x ＋ 1.000 y ＋ 0.000。"_s);
+    row("PanelMatrix", QAccessible::Grouping, u"行列"_s, QString());
+    row("PanelHenkan2", QAccessible::Grouping, u"合成変換２"_s, QString());
+    row("MenuHenkan", QAccessible::PopupMenu, u"変換"_s, QString());
+    row("MenuColor", QAccessible::PopupMenu, u"色"_s, QString());
+    row("ImageMoto", QAccessible::Canvas, u"左の座標平面"_s,
+        u"図形を描く平面。x 軸は -2 から 2、y 軸は -2 から 2 まで。単位ベクトル 2 本（x 方向は明緑、y 方向は暗緑）。"
+        u"描いた線はありません。"_s);
+    row("ImageSaki", QAccessible::Graphic, u"右の座標平面"_s,
+        u"左の図形を変換して描く平面。x 軸は -2 から 2、y 軸は -2 から 2 まで。合成変換２（青）の上に、現在の合成変換１"
+        u"（赤）を表示。合成変換２は I。合成変換１は I。単位ベクトル 2 本を変換したもの。変換する線はありません。"_s);
+}
+
+void TestAccessibility::controls()
+{
+    QFETCH(QString, object);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    // The strips and the formula follow the work only while assistive
+    // technology is active: as when a screen reader comes up.
+    TRecording active;
+    auto* w = F().findChild<QWidget*>(object);
+    QVERIFY(w);
+    QAccessibleInterface* a = A(w);
+    QVERIFY(a && a->isValid());
+    QCOMPARE(int(a->role()), role);
+    QCOMPARE(a->text(QAccessible::Name), name);
+    QCOMPARE(a->text(QAccessible::Description), description);
+}
+
+void TestAccessibility::everyControlNamed()
+{
+    // Everything a screen reader stops at, in the window and in the dialog
+    // while it shows each mode, has a name to say.
+    QStringList unnamed;
+    const std::function<void(QAccessibleInterface*, const QString&)> walk = [&](QAccessibleInterface* a,
+                                                                                const QString& where) {
+        if (!a || a->state().invisible)
+            return;
+        static const QList<QAccessible::Role> named = {
+            QAccessible::Button, QAccessible::EditableText, QAccessible::Grouping, QAccessible::Graphic,
+            QAccessible::Canvas, QAccessible::StaticText,   QAccessible::MenuItem, QAccessible::Dialog};
+        if (named.contains(a->role()) && a->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << where + u"/"_s + (a->object() ? a->object()->objectName() : u"?"_s);
+        for (int i = 0; i < a->childCount(); ++i)
+            walk(a->child(i), where);
+    };
+    walk(A(&F()), u"window"_s);
+    for (QPushButton* b :
+         {F().ButtonEnlarge, F().ButtonRotate, F().ButtonTranslate, F().ButtonSymmetric, F().ButtonMatrix})
+        Answered([b] { b->click(); }, {[&](QWidget* d) {
+                     walk(A(d), b->objectName());
+                     static_cast<QDialog*>(d)->reject();
+                 }});
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", "_s)));
+}
+
+void TestAccessibility::planes_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("moto"); // a part of each plane's description
+    QTest::addColumn<QString>("saki");
+
+    QTest::newRow("line") << QStringList{u"line"_s} << u"描いた線 1 本（直線 1 本）、色は明緑 1 本。"_s
+                          << u"変換した図形は、描いた線 1 本（直線 1 本）、色は明るい色 1 本。"_s;
+    QTest::newRow("dark curve") << QStringList{u"dark"_s, u"curve"_s}
+                                << u"描いた線 1 本（曲線 1 本）、色は暗緑 1 本。"_s << u"色は暗い色 1 本。"_s;
+    QTest::newRow("circle and line")
+        << QStringList{u"circle"_s, u"dark"_s, u"line"_s}
+        << u"描いた線 2 本（直線 1 本、閉じた線（円など）1 本）、色は明緑 1 本、暗緑 1 本。"_s
+        << u"描いた線 2 本（直線 1 本、閉じた線（円など）1 本）、色は明るい色 1 本、暗い色 1 本。"_s;
+    QTest::newRow("cleared") << QStringList{u"line"_s, u"curve"_s, u"clear"_s}
+                             << u"単位ベクトル 2 本（x 方向は明緑、y 方向は暗緑）。描いた線はありません。"_s
+                             << u"単位ベクトル 2 本を変換したもの。変換する線はありません。"_s;
+    QTest::newRow("pushed") << QStringList{u"push"_s} << u"描いた線はありません。"_s
+                            << u"合成変換２は I。合成変換１は E(2)←I。"_s;
+    QTest::newRow("composite 1 hidden")
+        << QStringList{u"hide1"_s} << u"描いた線はありません。"_s
+        << u"合成変換２（青）だけを表示、現在の合成変換１は非表示。合成変換２は I。単位"_s;
+    QTest::newRow("composite 2 current")
+        << QStringList{u"push"_s, u"select2"_s} << u"描いた線はありません。"_s
+        << u"合成変換１（赤）の上に、現在の合成変換２（青）を表示。合成変換１は E(2)←I。合成変換２は I。"_s;
+    QTest::newRow("composite 2 current, hidden") << QStringList{u"select2"_s, u"hide2"_s} << u"描いた線はありません。"_s
+                                                 << u"合成変換１（赤）だけを表示、現在の合成変換２は非表示。"_s;
+    QTest::newRow("both hidden") << QStringList{u"line"_s, u"hide1"_s, u"hide2"_s} << u"直線 1 本"_s
+                                 << u"まで。合成変換はどちらも非表示で、軸だけ。現在は合成変換１。"_s;
+}
+
+void TestAccessibility::planes()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, moto);
+    QFETCH(QString, saki);
+    for (const QString& step : steps)
+        Do(step);
+    QVERIFY2(Description(F().ViewMoto).contains(moto), qPrintable(Description(F().ViewMoto)));
+    QVERIFY2(Description(F().ViewSaki).contains(saki), qPrintable(Description(F().ViewSaki)));
+    // Hidden composites draw nothing, so nothing is said of the figure on them.
+    if (steps.contains(u"hide1"_s) && steps.contains(u"hide2"_s))
+        QVERIFY(!Description(F().ViewSaki).contains(u"線"_s));
+}
+
+void TestAccessibility::readOutsFollowTheWork()
+{
+    TRecording told;
+    told.Events.clear();
+    Do(u"push"_s);
+    // The boxes that changed say so as text; the formula says the whole new
+    // matrix in one description; the right plane its new words.
+    QCOMPARE(Count(told.Events, QAccessible::TextUpdated, F().EditA11), 1);
+    QCOMPARE(Count(told.Events, QAccessible::DescriptionChanged, F().PanelShiki1), 1);
+    QVERIFY2(Description(F().PanelShiki1).contains(u"x' ＝ 2.000 x ＋ 0.000 y ＋ 0.000、y' ＝ 0.000 x ＋ 2.000 y"_s),
+             qPrintable(Description(F().PanelShiki1)));
+    QCOMPARE(Count(told.Events, QAccessible::DescriptionChanged, F().ViewSaki), 1);
+    QCOMPARE(Count(told.Events, QAccessible::DescriptionChanged, F().ViewMoto), 0);
+    QCOMPARE(Count(told.Events, QAccessible::DescriptionChanged, F().EditHenkan1), 0);
+
+    told.Events.clear();
+    Do(u"select2"_s);
+    QCOMPARE(Count(told.Events, QAccessible::DescriptionChanged, F().EditHenkan1), 1);
+    QCOMPARE(Count(told.Events, QAccessible::DescriptionChanged, F().EditHenkan2), 1);
+    QVERIFY(Description(F().EditHenkan1).startsWith(u"現在の合成変換ではありません。"_s));
+    QVERIFY(Description(F().EditHenkan2).startsWith(u"現在の合成変換。"_s));
+    QVERIFY(Description(F().PanelShiki1).startsWith(u"合成変換２の行列。x' ＝ 1.000 x"_s));
+    QCOMPARE(Count(told.Events, QAccessible::DescriptionChanged, F().ViewSaki), 1);
+
+    told.Events.clear();
+    Do(u"hide2"_s);
+    QVERIFY(Description(F().EditHenkan2).contains(u"非表示。"_s));
+    QCOMPARE(Description(F().ButtonHyouji2), u"今は非表示。押すと合成変換２を最初から順に表示します。"_s);
+    QCOMPARE(Count(told.Events, QAccessible::DescriptionChanged, F().ButtonHyouji2), 1);
+
+    // A command that changes nothing tells nothing.
+    told.Events.clear();
+    Do(u"select2"_s);
+    QCOMPARE(Count(told.Events, QAccessible::DescriptionChanged, F().ViewSaki), 0);
+    QCOMPARE(Count(told.Events, QAccessible::DescriptionChanged, F().PanelShiki1), 0);
+}
+
+void TestAccessibility::strokeToldOnceAtItsEnd()
+{
+    TRecording told;
+    F().MenuCurve->trigger();
+    told.Events.clear();
+    QTest::mousePress(F().ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    for (int x = 101; x < 160; x += 3)
+        QTest::mouseMove(F().ViewMoto, QPoint(x, 100 + x % 7));
+    // Every move stored a point; none made the planes' words again.
+    QVERIFY(F().State().Drawing);
+    QCOMPARE(Count(told.Events, QAccessible::DescriptionChanged, F().ViewMoto), 0);
+    QCOMPARE(Count(told.Events, QAccessible::DescriptionChanged, F().ViewSaki), 0);
+    QTest::mouseRelease(F().ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(160, 100));
+    QCOMPARE(Count(told.Events, QAccessible::DescriptionChanged, F().ViewMoto), 1);
+    QCOMPARE(Count(told.Events, QAccessible::DescriptionChanged, F().ViewSaki), 1);
+    QVERIFY(Description(F().ViewMoto).contains(u"曲線 1 本"_s));
+}
+
+void TestAccessibility::dialogReadsInOrder_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QString>("memoName");
+    QTest::addColumn<QString>("ask");
+    QTest::addColumn<QStringList>("fields"); // name: description, of the fields shown
+
+    QTest::newRow("enlarge") << u"ButtonEnlarge"_s << u"MemoEnlarge"_s << u"拡大縮小 （Enlarge）の説明"_s
+                             << u"ａ の値を入力してください"_s << QStringList{u"ａ: 拡大縮小の倍率"_s};
+    QTest::newRow("rotate") << u"ButtonRotate"_s << u"MemoRotate"_s << u"回転移動 （Rotate）の説明"_s
+                            << u"θ の値を入力してください"_s << QStringList{u"θ: 回転の角、度"_s};
+    QTest::newRow("translate") << u"ButtonTranslate"_s << u"MemoTranslate"_s << u"平行移動 （Translate）の説明"_s
+                               << u"ｅ と ｆ の値を入力してください"_s
+                               << QStringList{u"ｅ: x 方向に移動する量"_s, u"ｆ: y 方向に移動する量"_s};
+    QTest::newRow("symmetric") << u"ButtonSymmetric"_s << u"MemoSymmetric"_s << u"対称移動 （Symmetric）の説明"_s
+                               << u"θ の値を入力してください"_s << QStringList{u"θ: 対称軸が x 軸となす角、度"_s};
+    QTest::newRow("matrix") << u"ButtonMatrix"_s << u"MemoAny"_s << u"任意の行列の説明"_s
+                            << u"ａ,ｂ,ｃ,ｄ の値を入力してください"_s
+                            << QStringList{u"ａ: 行列の1行1列"_s, u"ｂ: 行列の1行2列"_s, u"ｃ: 行列の2行1列"_s,
+                                           u"ｄ: 行列の2行2列"_s};
+}
+
+void TestAccessibility::dialogReadsInOrder()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, memo);
+    QFETCH(QString, memoName);
+    QFETCH(QString, ask);
+    QFETCH(QStringList, fields);
+    // Read the dialog the second time it opens in a mode after another:
+    // names that follow the mode must not keep the last one's.
+    Answered([] { F().ButtonMatrix->click(); });
+    auto* b = F().findChild<QPushButton*>(button);
+    QVERIFY(b);
+
+    // What a screen reader reaches, in order: the shown children, depth first.
+    QStringList read;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* a) {
+        if (!a || a->state().invisible)
+            return;
+        const QString name = a->text(QAccessible::Name);
+        if (!name.isEmpty() && a->role() != QAccessible::Dialog) {
+            const QString description = a->text(QAccessible::Description);
+            read << (description.isEmpty() ? name : name + u": "_s + description);
+        }
+        for (int i = 0; i < a->childCount(); ++i)
+            walk(a->child(i));
+    };
+    QString memoDescription, dialogDescription;
+    Answered([b] { b->click(); }, {[&](QWidget* d) {
+                 walk(A(d));
+                 memoDescription = Description(d->findChild<QTextEdit*>(memo));
+                 dialogDescription = Description(d);
+                 static_cast<QDialog*>(d)->reject();
+             }});
+
+    // The explanation first, then the prompt and its fields, then the buttons.
+    QStringList expected{memoName + u": "_s + memoDescription, u"入力"_s, u"値の入力欄: "_s + ask};
+    expected << fields << u"決定: 入力した値で変換する"_s << u"取り消し: 何も変えずに閉じる"_s;
+    QCOMPARE(read, expected);
+    // The explanation's matrix in words, not as the brackets' box characters.
+    QVERIFY2(memoDescription.startsWith(memo == u"MemoTranslate" ? u"ベクトル"_s : u"行列は、1 行目 "_s),
+             qPrintable(memoDescription));
+    QVERIFY(!memoDescription.contains(u"│"_s));
+    QVERIFY(dialogDescription.endsWith(ask));
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
