@@ -384,6 +384,7 @@ void TestReadOuts::greyedStripReads()
 
     const qreal dpr = f.EditHenkan1->devicePixelRatioF();
     const QImage greyedImage = Grab(f.EditHenkan1), currentImage = Grab(f.EditHenkan2);
+    Keep(Grab(f.PanelShiki), u"strips-%1"_s.arg(theme)); // before the plain boxes cover the strips
     const contrast::TMeasured greyed = Measure(greyedImage, dpr), current = Measure(currentImage, dpr);
     const auto plainGreyed = PlainLike(f.EditHenkan1);
     const auto plainCurrent = PlainLike(f.EditHenkan2);
@@ -394,7 +395,6 @@ void TestReadOuts::greyedStripReads()
           was.Ratio, current.Text & 0xFFFFFF, current.Ground & 0xFFFFFF, current.Ratio);
     Keep(greyedImage, u"greyed-%1"_s.arg(theme));
     Keep(currentImage, u"current-%1"_s.arg(theme));
-    Keep(Grab(f.PanelShiki), u"strips-%1"_s.arg(theme));
 
     // Measured on the ground it is drawn on, which is the theme's for a greyed box.
     QCOMPARE(greyed.Ground, f.EditHenkan1->palette().color(QPalette::Disabled, QPalette::Base).rgb());
