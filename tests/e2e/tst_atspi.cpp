@@ -9,6 +9,8 @@
 // heard on the bus. With AFFINEP_E2E_SHOTS naming a folder, the tree is also
 // written there as a screen reader would read it (atspi-tree.txt, and
 // atspi-dialog.txt with the dialog open).
+#include "tests/e2e/RunTool.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -112,18 +114,7 @@ QProcessEnvironment TestAtSpi::env() const
 
 QString TestAtSpi::run(const QStringList& args, int timeoutMs)
 {
-    QProcess p;
-    p.setProcessEnvironment(env());
-    p.start(args.first(), args.mid(1));
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        qWarning() << "timed out:" << args;
-        return {};
-    }
-    if (p.exitCode() != 0)
-        qWarning().noquote() << args.join(u' ') << "said:" << QString::fromUtf8(p.readAllStandardError());
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return RunTool(env(), args, timeoutMs, TToolFailures::Warn);
 }
 
 QJsonObject TestAtSpi::tree(const QString& keepAs)

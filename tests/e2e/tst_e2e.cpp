@@ -7,6 +7,7 @@
 #include "figure/DesignSizes.h"
 #include "forms/DesignedRects.h"
 #include "tests/ContrastPixels.h"
+#include "tests/e2e/RunTool.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,16 +108,7 @@ QProcessEnvironment TestEndToEnd::env() const
 
 QString TestEndToEnd::run(const QStringList& args, int timeoutMs)
 {
-    QProcess p;
-    p.setProcessEnvironment(env());
-    p.start(args.first(), args.mid(1));
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        qWarning() << "timed out:" << args;
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return RunTool(env(), args, timeoutMs);
 }
 
 QImage TestEndToEnd::screenshot()

@@ -8,6 +8,7 @@
 #include "forms/FormInquire.h"
 #include "forms/FormulaLabel.h"
 #include "forms/Panel.h"
+#include "tests/forms/DarkPalette.h"
 #include "tests/forms/WindowFixture.h"
 
 #include <QLineEdit>
@@ -34,30 +35,6 @@ bool Near(QRgb a, QRgb b)
 
 QImage Grab(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-// A palette as a dark desktop theme gives it: light text on dark grounds.
-QPalette DarkPalette()
-{
-    QPalette p;
-    const QColor ground(0x35, 0x35, 0x35), base(0x1e, 0x1e, 0x1e), text(0xee, 0xee, 0xee);
-    p.setColor(QPalette::Window, ground);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, ground);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, ground);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::ToolTipBase, ground);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Light, ground.lighter(150));
-    p.setColor(QPalette::Midlight, ground.lighter(125));
-    p.setColor(QPalette::Mid, ground.darker(120));
-    p.setColor(QPalette::Dark, ground.darker(150));
-    p.setColor(QPalette::Shadow, Qt::black);
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-    return p;
-}
 
 // What a reader of the widget's pixels sees as its text: every pixel is its
 // ground or darker, and some are nearly black.

@@ -9,6 +9,7 @@
 #include "forms/Panel.h"
 #include "model/TransMat.h"
 #include "tests/ContrastPixels.h"
+#include "tests/forms/DarkPalette.h"
 #include "tests/forms/WindowFixture.h"
 #include "util/NumberText.h"
 #include "util/RunError.h"
@@ -112,34 +113,6 @@ contrast::TMeasured Measure(const QImage& image, qreal dpr)
     return contrast::Measure(image, image.rect().adjusted(inset, inset, -inset, -inset));
 }
 
-// Palettes as dark desktop themes give them: light text on dark grounds and a
-// middle grey for disabled text. One keeps a disabled edit box's ground its
-// usual one, the other gives it the window's colour, as light Fusion does.
-QPalette DarkPalette(bool greyedOnWindow)
-{
-    QPalette p;
-    const QColor ground(0x35, 0x35, 0x35), base(0x1e, 0x1e, 0x1e), text(0xee, 0xee, 0xee);
-    p.setColor(QPalette::Window, ground);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, ground);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, ground);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::ToolTipBase, ground);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Light, ground.lighter(150));
-    p.setColor(QPalette::Midlight, ground.lighter(125));
-    p.setColor(QPalette::Mid, ground.darker(120));
-    p.setColor(QPalette::Dark, ground.darker(150));
-    p.setColor(QPalette::Shadow, Qt::black);
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-    if (greyedOnWindow)
-        p.setColor(QPalette::Disabled, QPalette::Base, ground);
-    return p;
-}
 
 // A box of the same kind as a strip, beside it, with nothing of this
 // program's own: the strip as it was drawn before.

@@ -1,0 +1,30 @@
+// Runs one of the tools the end-to-end tests drive the window with (xdotool,
+// ImageMagick, the AT-SPI reader) in Env, and gives what it printed on
+// stdout, trimmed: nothing, with a warning, when it does not end within
+// TimeoutMs. With Failures::Warn what a tool that fails says on stderr is
+// passed on; polling tools fail on purpose and stay quiet by default.
+#pragma once
+
+#include <QDebug>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+enum class TToolFailures { Quiet, Warn };
+
+inline QString RunTool(const QProcessEnvironment& env, const QStringList& args, int timeoutMs,
+                       TToolFailures failures = TToolFailures::Quiet)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(args.first(), args.mid(1));
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        qWarning() << "timed out:" << args;
+        return {};
+    }
+    if (failures == TToolFailures::Warn && p.exitCode() != 0)
+        qWarning().noquote() << args.join(u' ') << "said:" << QString::fromUtf8(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
