@@ -193,32 +193,6 @@ void FollowWork(TFormAffine& f)
 
 namespace {
 
-struct TFieldWords {
-    QString Name, Description;
-};
-
-// The dialog's fields by mode, named as the prompt labels them.
-struct TDialogWords {
-    QString Matrix; // the explanation's brackets, read row by row
-    TFieldWords Fields[4];
-};
-
-const TDialogWords* DialogWords(int mode)
-{
-    static const TDialogWords words[5] = {
-        {u"行列は、1 行目 ａ ０、2 行目 ０ ａ。"_s, {{u"ａ"_s, u"拡大縮小の倍率"_s}}},
-        {u"行列は、1 行目 cosθ －sinθ、2 行目 sinθ cosθ。"_s, {{u"θ"_s, u"回転の角、度"_s}}},
-        {u"ベクトル ｅ、ｆ を足す部分。"_s, {{u"ｅ"_s, u"x 方向に移動する量"_s}, {u"ｆ"_s, u"y 方向に移動する量"_s}}},
-        {u"行列は、1 行目 cos2θ sin2θ、2 行目 sin2θ －cos2θ。"_s, {{u"θ"_s, u"対称軸が x 軸となす角、度"_s}}},
-        {u"行列は、1 行目 ａ ｂ、2 行目 ｃ ｄ。"_s,
-         {{u"ａ"_s, u"行列の1行1列"_s},
-          {u"ｂ"_s, u"行列の1行2列"_s},
-          {u"ｃ"_s, u"行列の2行1列"_s},
-          {u"ｄ"_s, u"行列の2行2列"_s}}},
-    };
-    return mode >= ModeEnlarge && mode <= ModeMatrix ? &words[mode - ModeEnlarge] : nullptr;
-}
-
 // A line of a mode's explanation without its leading ideographic space.
 QString ExplanationLine(const TInquireMode& row, int line)
 {
@@ -233,9 +207,8 @@ void DescribeDialog(TFormInquire& d)
     // prompt with its fields, then the buttons: read in that order.
     for (const TInquireMode& row : InquireModes()) {
         QTextEdit* memo = d.*row.Memo;
-        memo->setAccessibleName(ExplanationLine(row, 1) + u"の説明"_s);
-        if (const TDialogWords* words = DialogWords(row.Mode))
-            memo->setAccessibleDescription(words->Matrix + ExplanationLine(row, 9));
+        memo->setAccessibleName(ExplanationLine(row, ExplanationTitleLine) + u"の説明"_s);
+        memo->setAccessibleDescription(row.SpokenMatrix + ExplanationLine(row, ExplanationEffectLine));
     }
     d.PanelInquire->setAccessibleName(u"入力"_s);
     d.PanelEdit->setAccessibleName(u"値の入力欄"_s);
@@ -247,16 +220,15 @@ void DescribeDialog(TFormInquire& d)
 void DescribeDialogMode(TFormInquire& d)
 {
     const TInquireMode* row = InquireMode(d.Mode);
-    const TDialogWords* words = DialogWords(d.Mode);
-    if (!row || !words)
+    if (!row)
         return;
-    const QString ask = ExplanationLine(*row, 11);
-    d.setAccessibleDescription(ExplanationLine(*row, 1) + u"。"_s + ask);
+    const QString ask = ExplanationLine(*row, ExplanationAskLine);
+    d.setAccessibleDescription(ExplanationLine(*row, ExplanationTitleLine) + u"。"_s + ask);
     d.PanelEdit->setAccessibleDescription(ask);
     QLineEdit* fields[4] = {d.Edit1, d.Edit2, d.Edit3, d.Edit4};
     for (int i = 0; i < 4; ++i) {
-        fields[i]->setAccessibleName(words->Fields[i].Name);
-        fields[i]->setAccessibleDescription(words->Fields[i].Description);
+        fields[i]->setAccessibleName(row->Fields[i].Name);
+        fields[i]->setAccessibleDescription(row->Fields[i].Description);
     }
 }
 

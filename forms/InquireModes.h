@@ -1,6 +1,8 @@
 // What the parameter dialog shows for each elementary transformation: its
 // prompt, the lines of its explanation and which of the dialog's memos holds
-// them. How many fields it asks for is the model's ValueCount.
+// them; and what a screen reader says of it where the drawing says more than
+// its text (the explanation's matrix, the fields the prompt labels). How many
+// fields it asks for is the model's ValueCount.
 #pragma once
 
 #include "model/Modes.h"
@@ -14,13 +16,24 @@ namespace affine {
 
 class TFormInquire;
 
+struct TSpokenField {
+    QString Name;        // the prompt's label
+    QString Description; // what the value is
+};
+
 struct TInquireMode {
     TMode Mode;
     QString Prompt;                 // drawn behind the fields
     QStringList Explanation;        // the memo's text, line by line
     QString MemoName;               // the memo's object name
     QTextEdit* TFormInquire::*Memo; // the memo among the dialog's members
+    QString SpokenMatrix;           // the explanation's brackets, read row by row
+    TSpokenField Fields[4];         // the fields asked for, in order
 };
+
+// The explanation's lines that say, in every mode, which transformation it is,
+// what it does and what to enter.
+constexpr int ExplanationTitleLine = 1, ExplanationEffectLine = 9, ExplanationAskLine = 11;
 
 // The row of ModeEnlarge .. ModeMatrix; nullptr for any other number.
 const TInquireMode* InquireMode(int mode);
