@@ -135,8 +135,8 @@ void DescribeWindow(TFormAffine& f)
         {f.ButtonSymmetric, u"対称軸の角度を指定する"_s},
         {f.ButtonMatrix, u"４つの要素を直接指定する"_s},
         {f.ButtonBack, u"現在の合成変換を１つ前に戻す"_s},
-        {f.ButtonHenkan1, u"合成変換１を現在の合成変換にする"_s},
-        {f.ButtonHenkan2, u"合成変換２を現在の合成変換にする"_s},
+        {f.ButtonHenkan1, CompositeName(1) + u"を現在の合成変換にする"_s},
+        {f.ButtonHenkan2, CompositeName(2) + u"を現在の合成変換にする"_s},
         {f.ButtonClear, u"描いた図形を消去する"_s},
         {f.ButtonClose, u"プログラムを終了する"_s},
     };

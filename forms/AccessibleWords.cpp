@@ -1,6 +1,7 @@
 #include "forms/AccessibleWords.h"
 
 #include "figure/DrawOrder.h"
+#include "forms/WindowTexts.h"
 
 #include <QStringList>
 
@@ -94,7 +95,11 @@ TFigureSummary SummariseFigure(const TFigureStore& S)
     return out;
 }
 
-QString CompositeName(int n) { return n == 1 ? u"合成変換１"_s : u"合成変換２"_s; }
+// As the strips' buttons name them.
+QString CompositeName(int n)
+{
+    return QString::fromUtf16(n == 1 ? Caption::ButtonHenkan1 : Caption::ButtonHenkan2);
+}
 
 QString CompositeColour(int n) { return n == 1 ? u"赤"_s : u"青"_s; }
 
