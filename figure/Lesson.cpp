@@ -188,6 +188,10 @@ TLesson ReadLesson(std::string_view Text, TComposites& Built)
 {
     if (Text.size() > MaxLessonBytes)
         throw ELessonError(TLessonFault::TooLarge);
+    // A text editor on Windows may put a byte order mark in front when a
+    // teacher edits a lesson by hand; the lines are counted as before.
+    if (Text.starts_with(Utf8Bom))
+        Text.remove_prefix(Utf8Bom.size());
     // Anything that does not begin as a lesson is none, whatever follows.
     if (Text.substr(0, LessonMagic.size()) != LessonMagic)
         throw ELessonError(TLessonFault::NotALesson);
@@ -199,7 +203,7 @@ TLesson ReadLesson(std::string_view Text, TComposites& Built)
         lines.Fail(TLessonFault::NotALesson);
     const auto version = lines.Int(head[1], 1, std::numeric_limits<std::int64_t>::max(), TLessonFault::BadNumber);
     if (version > LessonVersion)
-        lines.Fail(TLessonFault::Newer, std::string(head[1]));
+        lines.Fail(TLessonFault::Newer, Excerpt(head[1])); // the field may be a million digits long
 
     L.Current = int(lines.Int(lines.Expect("current", 1, "current 1|2")[1], 1, 2, TLessonFault::BadSetting));
     L.ColorIndex = int(lines.Int(lines.Expect("color", 1, "color 1|2")[1], 1, 2, TLessonFault::BadSetting));

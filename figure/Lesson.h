@@ -33,6 +33,8 @@ namespace affine {
 
 constexpr int LessonVersion = 1;
 constexpr std::string_view LessonMagic = "affinep-lesson";
+// Read in front of a lesson and skipped; never written.
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 // A full figure and two full stacks take less than 2 MB of text.
 constexpr std::size_t MaxLessonBytes = 4 << 20;
 

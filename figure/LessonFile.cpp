@@ -1,76 +1,72 @@
 #include "figure/LessonFile.h"
 
-#include "figure/PngFile.h"
 #include "util/RunError.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 
-using namespace Qt::StringLiterals;
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace affine {
 
 namespace {
 
-const QByteArray PngSignature("\x89PNG\r\n\x1a\n", 8);
-
-QByteArray LessonInPng(const QByteArray& bytes)
+[[noreturn]] void Unreadable(const QString& reason)
 {
-    bool tooLarge = false;
-    const QByteArray text = PngText(bytes, LessonChunkKey, qsizetype(MaxLessonBytes), tooLarge);
-    if (tooLarge)
-        throw ELessonError(TLessonFault::TooLarge);
-    if (text.isEmpty())
-        throw ELessonError(TLessonFault::PictureWithout);
-    return text;
+    throw ELessonError(TLessonFault::Unreadable, 0, reason.toStdString());
 }
 
-// The lesson element of an SVG's metadata. A document whose root is not svg
-// is not a picture of this program's.
-QByteArray LessonInSvg(const QByteArray& bytes)
-{
-    QXmlStreamReader xml(bytes);
-    bool root = true;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (root && xml.name() != u"svg"_s)
-            throw ELessonError(TLessonFault::NotALesson);
-        root = false;
-        if (xml.name() == QLatin1StringView(LessonSvgElement) &&
-            xml.namespaceUri() == QLatin1StringView(LessonSvgNamespace))
-            return xml.readElementText().toUtf8();
-    }
-    if (root || (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError))
-        throw ELessonError(root ? TLessonFault::NotALesson : TLessonFault::PictureWithout);
-    throw ELessonError(TLessonFault::PictureWithout);
-}
-
-bool LooksLikeXml(const QByteArray& bytes)
-{
-    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
-        ++i;
-    return i < bytes.size() && bytes[i] == '<';
-}
-
+// The whole file, refused unread when it is no regular file: a pipe might
+// never end and its open waits for a writer, a device might answer nothing.
+// It is looked at before the open and again on what was opened, so that a
+// file swapped for a pipe in between cannot make the open wait.
 QByteArray FileBytes(const QString& path)
 {
+    QFile file;
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before;
+    if (::stat(name.constData(), &before) != 0)
+        Unreadable(qt_error_string(errno));
+    if (S_ISDIR(before.st_mode))
+        throw ELessonError(TLessonFault::Folder);
+    if (!S_ISREG(before.st_mode))
+        throw ELessonError(TLessonFault::NotRegular);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        Unreadable(qt_error_string(errno));
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        throw ELessonError(TLessonFault::NotRegular);
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        Unreadable(file.errorString());
+    }
+#else
     const QFileInfo info(path);
     if (info.isDir())
         throw ELessonError(TLessonFault::Folder);
-    QFile file(path);
+    if (info.exists() && !info.isFile())
+        throw ELessonError(TLessonFault::NotRegular);
+    file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ELessonError(TLessonFault::Unreadable, 0, file.errorString().toStdString());
-    // Refused before it is read whole; a device with no size is read up to the limit.
+        Unreadable(file.errorString());
+#endif
+    // Refused before it is read whole; a file that grows meanwhile is read up to the limit.
     if (file.size() > MaxLessonFileBytes)
         throw ELessonError(TLessonFault::TooLarge);
     QByteArray bytes = file.read(MaxLessonFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw ELessonError(TLessonFault::Unreadable, 0, file.errorString().toStdString());
+        Unreadable(file.errorString());
     if (bytes.size() > MaxLessonFileBytes)
         throw ELessonError(TLessonFault::TooLarge);
     return bytes;
@@ -102,16 +98,7 @@ QByteArray LessonText(const TAffineState& S)
 TLesson ReadLessonFile(const QString& Path, TComposites& Built)
 {
     try {
-        const QByteArray bytes = FileBytes(Path);
-        QByteArray text;
-        if (bytes.startsWith(PngSignature))
-            text = LessonInPng(bytes);
-        else if (bytes.startsWith(QByteArray::fromRawData(LessonMagic.data(), qsizetype(LessonMagic.size()))))
-            text = bytes;
-        else if (LooksLikeXml(bytes))
-            text = LessonInSvg(bytes);
-        else
-            throw ELessonError(TLessonFault::NotALesson);
+        const QByteArray text = LessonTextIn(FileBytes(Path));
         return ReadLesson(std::string_view(text.constData(), std::size_t(text.size())), Built);
     } catch (const ELessonError& e) {
         throw e.WithPath(Path.toStdString());

@@ -1,21 +1,17 @@
 // Lessons to and from the window's work and files. A lesson is opened from
 // its own text file (.affinep) or from a picture the program saved, which
-// carries the lesson inside: a PNG in a compressed text chunk, an SVG in its
-// metadata. What a file is, is told by its first bytes, not by its name.
+// carries the lesson inside (LessonContainer.h).
 #pragma once
 
 #include "figure/AffineState.h"
 #include "figure/Lesson.h"
+#include "figure/LessonContainer.h"
 
 #include <QByteArray>
 #include <QString>
 
 namespace affine {
 
-// The keyword of the PNG text chunk and the element of the SVG metadata.
-inline constexpr char LessonChunkKey[] = "affinep-lesson";
-inline constexpr char LessonSvgNamespace[] = "http://example.org/affinep/lesson";
-inline constexpr char LessonSvgElement[] = "lesson";
 // No file the program saves comes near this; larger ones are refused unread.
 constexpr qint64 MaxLessonFileBytes = 32 << 20;
 
@@ -23,7 +19,7 @@ constexpr qint64 MaxLessonFileBytes = 32 << 20;
 TLesson LessonOf(const TAffineState& S);
 QByteArray LessonText(const TAffineState& S);
 
-// Reads the whole file and checks it (ReadLesson), Built receiving the
+// Reads the whole file, only a regular one, and checks it (ReadLesson), Built receiving the
 // rebuilt composites; throws ELessonError naming the file. Nothing of any
 // window's work is touched.
 TLesson ReadLessonFile(const QString& Path, TComposites& Built);

@@ -16,12 +16,6 @@ namespace affine {
 // Text is empty; empty when Qt's writer fails.
 QByteArray PngBytes(const QImage& Image, const QByteArray& Key, const QByteArray& Text);
 
-// The text under Key in the PNG's tEXt, zTXt or iTXt chunks, read from the
-// chunks alone: the pixels are not decoded, and no text is inflated beyond
-// Max bytes (TooLarge is set instead). Empty when there is none or the bytes
-// are no PNG up to that chunk.
-QByteArray PngText(const QByteArray& Png, const QByteArray& Key, qsizetype Max, bool& TooLarge);
-
 // Image in Format_Indexed8 with its own colours when it has at most 256,
 // else unchanged; the dots per metre kept.
 QImage InPalette(const QImage& Image);

@@ -2,6 +2,8 @@
 // here and nowhere else.
 #include "util/RunError.h"
 
+#include <utility>
+
 namespace affine {
 
 ERangeError::ERangeError() : ERunError("範囲チェックエラー") {}
@@ -54,7 +56,11 @@ const char* LessonFaultText(TLessonFault fault)
     case TLessonFault::BadMode: return "変換の種類は E, R, T, S, A のどれかです";
     case TLessonFault::BadSetting: return "設定の値が範囲の外です";
     case TLessonFault::TooLarge: return "授業のファイルとしては大きすぎます";
+    case TLessonFault::Damaged: return "ファイルが壊れています";
+    case TLessonFault::SvgShape: return "このプログラムが保存した SVG にはない書き方があります";
+    case TLessonFault::TwoLessons: return "授業が２つ以上入っています";
     case TLessonFault::Folder: return "フォルダです。ファイルを選んでください";
+    case TLessonFault::NotRegular: return "通常のファイルではありません（パイプや装置は開けません）";
     case TLessonFault::Unreadable: return "ファイルを読めません";
     }
     return "授業のファイルではありません";
@@ -80,6 +86,56 @@ ELessonError::ELessonError(TLessonFault fault, int line, const std::string& deta
                 (path.empty() ? std::string() : "\n" + path)),
       Fault(fault), Line(line), Detail(detail)
 {
+}
+
+namespace {
+
+// The code point of the well-formed UTF-8 sequence at the start of Text and
+// its length; length 0 when there is none (a stray byte, an overlong form, a
+// surrogate, beyond U+10FFFF, cut short).
+std::pair<char32_t, std::size_t> CodePoint(std::string_view Text)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(Text[k]); };
+    const unsigned char c = byte(0);
+    const std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (n == 0 || n > Text.size())
+        return {0, 0};
+    char32_t cp = n == 1 ? c : c & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((byte(k) & 0xC0) != 0x80)
+            return {0, 0};
+        cp = cp << 6 | (byte(k) & 0x3F);
+    }
+    constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < Least[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        return {0, 0};
+    return {cp, n};
+}
+
+// Characters that would break a message's line or turn its text round.
+bool Unshown(char32_t cp)
+{
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x200E || cp == 0x200F || (cp >= 0x2028 && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
+}
+
+} // namespace
+
+std::string Excerpt(std::string_view Text, std::size_t Max)
+{
+    std::string out;
+    std::size_t i = 0;
+    for (std::size_t taken = 0; i < Text.size() && taken < Max; ++taken) {
+        const auto [cp, n] = CodePoint(Text.substr(i));
+        if (n == 0 || Unshown(cp))
+            out += '?';
+        else
+            out.append(Text.substr(i, n));
+        i += n == 0 ? 1 : n;
+    }
+    if (i < Text.size())
+        out += "…";
+    return out;
 }
 
 const char* const TextEnterNumber = "数値を入れてください";

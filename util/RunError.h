@@ -4,7 +4,9 @@
 #pragma once
 
 #include <stdexcept>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace affine {
 
@@ -78,14 +80,19 @@ enum class TLessonFault {
     StepRefused,    // a step the composite refuses (its composition overflows); Detail is the push's error
     BadSetting,     // current composite, colour, figure kind or shown out of range
     TooLarge,       // a file far larger than any lesson
+    Damaged,        // a picture whose lesson chunk fails its check or cannot be inflated
+    SvgShape,       // an SVG written in a way the program's own never are; Detail says which
+    TwoLessons,     // an SVG with more than one lesson: which one it shows cannot be told
     Folder,         // a folder, not a file
+    NotRegular,     // a pipe, socket or device: it might never end, or never answer
     Unreadable,     // cannot be read at all (missing, no permission); Detail is the system's reason
 };
 
 // A file that cannot be opened as a lesson. Line is the line of the lesson
 // text where the fault was found (0 when none); Detail adds what the line
-// should hold (BadLine), the version found (Newer), the push's own error
-// (StepRefused) or the system's reason.
+// should hold (BadLine), the version found (Newer, a short excerpt), the
+// push's own error (StepRefused), what the SVG holds (SvgShape) or the
+// system's reason.
 class ELessonError : public ERunError {
 public:
     ELessonError(TLessonFault fault, int line = 0, const std::string& detail = {}, const std::string& path = {});
@@ -95,6 +102,11 @@ public:
     int Line;
     std::string Detail;
 };
+
+// At most Max characters of Text for a message, with "…" where it was cut:
+// whatever a file holds, a message quoting it stays short and one line.
+// Invalid UTF-8 and control characters become "?".
+std::string Excerpt(std::string_view Text, std::size_t Max = 40);
 
 // The program's own messages.
 extern const char* const TextEnterNumber; // an unreadable number in the dialog

@@ -6,6 +6,7 @@
 #include "figure/PlanePicture.h"
 #include "figure/PlaneRenderer.h"
 #include "figure/PngFile.h"
+#include "figure/PngText.h"
 #include "figure/StartUpState.h"
 #include "tests/figure/WorkSnapshot.h"
 #include "util/RunError.h"
@@ -405,16 +406,16 @@ void TestLesson::pngTextChunks()
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(image.save(&buffer, "PNG"));
     }
-    bool tooLarge = true;
-    QCOMPARE(PngText(png, LessonChunkKey, 1 << 20, tooLarge), text);
-    QVERIFY(!tooLarge);
+    QByteArray read;
+    QCOMPARE(PngText(png, LessonChunkKey, 1 << 20, read), TPngText::Found);
+    QCOMPARE(read, text);
     // Never inflated beyond the bound: a small chunk that would grow large is refused.
-    QCOMPARE(PngText(png, LessonChunkKey, text.size() - 1, tooLarge), QByteArray());
-    QVERIFY(tooLarge);
+    QCOMPARE(PngText(png, LessonChunkKey, text.size() - 1, read), TPngText::TooLarge);
+    QCOMPARE(read, QByteArray());
     // Cut anywhere before its end, the chunk is not found; the pixels are never needed.
     const qsizetype chunk = png.indexOf(LessonChunkKey);
     for (qsizetype n = 0; n < chunk + text.size() / 8; n += 3)
-        QCOMPARE(PngText(png.left(n), LessonChunkKey, 1 << 20, tooLarge), QByteArray());
+        QCOMPARE(PngText(png.left(n), LessonChunkKey, 1 << 20, read), TPngText::None);
     QCOMPARE(QImage::fromData(png).pixel(0, 0), qRgb(255, 255, 255));
 }
 
