@@ -28,53 +28,61 @@ QByteArray LessonInPng(const QByteArray& bytes)
 [[noreturn]] void Shape(const char* what) { throw ELessonError(TLessonFault::SvgShape, 0, what); }
 
 // Walks the markup as bytes before any XML reader sees it, for what would
-// make the reader's work grow beyond the file's size: a DOCTYPE with an
-// internal subset (entities that expand, attribute defaults repeated on
-// every element), and a tag with so many attributes that checking them for
-// duplicates takes the square of their number. The reader checks the rest
-// of the syntax; in well-formed XML each attribute has one "=" outside quotes.
+// make the reader's work grow beyond the file's size or its time beyond a
+// moment: a DOCTYPE with an internal subset (entities that expand, attribute
+// defaults repeated on every element), a tag with so many attributes that
+// checking them for duplicates takes the square of their number, and more
+// tags, comments, instructions and references than any picture of the
+// program's holds (the reader takes a while for each). The reader checks the
+// rest of the syntax; in well-formed XML each attribute has one "=" outside
+// quotes.
 void CheckSvgMarkup(QByteArrayView bytes)
 {
+    qsizetype items = 0;
+    const auto count = [&](qsizetype more) {
+        if ((items += more) > MaxSvgMarkup)
+            Shape("多すぎる要素や参照");
+    };
     const auto skipPast = [&](qsizetype from, QByteArrayView end) {
         const qsizetype at = bytes.indexOf(end, from);
         return at < 0 ? bytes.size() : at + end.size();
     };
-    for (qsizetype i = bytes.indexOf('<'); i >= 0 && i < bytes.size(); i = bytes.indexOf('<', i)) {
-        const QByteArrayView rest = bytes.sliced(i);
+    // Each round: the text up to the next "<", then the markup there.
+    for (qsizetype i = 0; i < bytes.size();) {
+        qsizetype open = bytes.indexOf('<', i);
+        if (open < 0)
+            open = bytes.size();
+        count(bytes.sliced(i, open - i).count('&'));
+        if (open == bytes.size())
+            break;
+        count(1);
+        const QByteArrayView rest = bytes.sliced(open);
         if (rest.startsWith("<!--")) {
-            i = skipPast(i + 4, "-->");
+            i = skipPast(open + 4, "-->");
         } else if (rest.startsWith("<![CDATA[")) {
-            i = skipPast(i + 9, "]]>");
+            i = skipPast(open + 9, "]]>");
         } else if (rest.startsWith("<?")) {
-            i = skipPast(i + 2, "?>");
-        } else if (rest.startsWith("<!")) {
-            // Only DOCTYPE starts so in a document; its name and identifiers hold no "[" but quoted.
-            char quote = 0;
-            qsizetype j = i + 2;
-            for (; j < bytes.size() && (quote || bytes[j] != '>'); ++j) {
-                if (quote) {
-                    quote = bytes[j] == quote ? 0 : quote;
-                } else if (bytes[j] == '"' || bytes[j] == '\'') {
-                    quote = bytes[j];
-                } else if (bytes[j] == '[') {
-                    Shape("DOCTYPE の宣言");
-                }
-            }
-            i = j;
+            i = skipPast(open + 2, "?>");
         } else {
+            // A tag, or a DOCTYPE: its name and identifiers hold no "[" but quoted.
+            const bool doctype = rest.startsWith("<!");
             char quote = 0;
             int attributes = 0;
-            qsizetype j = i + 1;
+            qsizetype j = open + 1;
             for (; j < bytes.size() && (quote || bytes[j] != '>'); ++j) {
                 if (quote) {
                     quote = bytes[j] == quote ? 0 : quote;
                 } else if (bytes[j] == '"' || bytes[j] == '\'') {
                     quote = bytes[j];
+                } else if (doctype && bytes[j] == '[') {
+                    Shape("DOCTYPE の宣言");
                 } else if (bytes[j] == '=' && ++attributes > MaxSvgAttributes) {
                     Shape("属性の多すぎる要素");
+                } else if (bytes[j] == '&') {
+                    count(1);
                 }
             }
-            i = j;
+            i = j + 1;
         }
     }
 }
@@ -84,6 +92,8 @@ void CheckSvgMarkup(QByteArrayView bytes)
 // second lesson is seen: which of two the picture shows cannot be told.
 QByteArray LessonInSvg(const QByteArray& bytes)
 {
+    if (bytes.size() > MaxSvgBytes)
+        throw ELessonError(TLessonFault::TooLarge);
     CheckSvgMarkup(bytes);
     QXmlStreamReader xml(bytes);
     bool root = true, found = false;
@@ -148,7 +158,8 @@ QByteArray LessonTextIn(const QByteArray& Bytes)
     const QByteArrayView bom(Utf8Bom.data(), qsizetype(Utf8Bom.size()));
     if (Bytes.startsWith(PngSignature))
         return LessonInPng(Bytes);
-    if (Bytes.startsWith(magic) || (Bytes.startsWith(bom) && QByteArrayView(Bytes).sliced(bom.size()).startsWith(magic)))
+    if (Bytes.startsWith(magic) ||
+        (Bytes.startsWith(bom) && QByteArrayView(Bytes).sliced(bom.size()).startsWith(magic)))
         return Bytes;
     if (LooksLikeXml(Bytes))
         return LessonInSvg(Bytes);

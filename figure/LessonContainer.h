@@ -8,7 +8,8 @@
 // SVG is refused before it is parsed when it holds what the program's own
 // never do and what makes an XML reader's work grow beyond its size: a
 // DOCTYPE with declarations (entities expand, defaults repeat), elements
-// nested deeper than MaxSvgDepth, or one with more than MaxSvgAttributes.
+// nested deeper than MaxSvgDepth, one with more than MaxSvgAttributes, or
+// more than MaxSvgMarkup tags, comments, instructions and references.
 #pragma once
 
 #include <QByteArray>
@@ -20,11 +21,18 @@ inline constexpr char LessonChunkKey[] = "affinep-lesson";
 inline constexpr char LessonSvgNamespace[] = "http://example.org/affinep/lesson";
 inline constexpr char LessonSvgElement[] = "lesson";
 
-// The program's own SVGs nest five deep and give an element at most eight
-// attributes; a drawing program that keeps their metadata nests layers in
-// groups, a few dozen deep at most.
+// The program's own SVGs nest five deep, give an element at most eight
+// attributes and hold a polyline a stroke on each plane, a few hundred
+// thousand elements for a full figure, and next to no references; a drawing
+// program that keeps their metadata nests layers in groups, a few dozen deep
+// at most.
+// The largest, a full figure with both composites at 255 steps, is about
+// 2 MB; an XML reader takes some 60 ms a megabyte, so larger ones are
+// refused unread.
+constexpr qsizetype MaxSvgBytes = 8 << 20;
 constexpr int MaxSvgDepth = 64;
 constexpr int MaxSvgAttributes = 256;
+constexpr int MaxSvgMarkup = 1 << 20;
 
 // The lesson text that Bytes, a whole file, holds; throws ELessonError
 // (without the path) when there is none or it cannot be taken out.

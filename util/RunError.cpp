@@ -97,7 +97,11 @@ std::pair<char32_t, std::size_t> CodePoint(std::string_view Text)
 {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(Text[k]); };
     const unsigned char c = byte(0);
-    const std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    const std::size_t n = c < 0x80                 ? 1
+                          : c >= 0xC2 && c <= 0xDF ? 2
+                          : c >= 0xE0 && c <= 0xEF ? 3
+                          : c >= 0xF0 && c <= 0xF4 ? 4
+                                                   : 0;
     if (n == 0 || n > Text.size())
         return {0, 0};
     char32_t cp = n == 1 ? c : c & (0x7F >> n);

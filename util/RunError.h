@@ -3,8 +3,8 @@
 // message box. Nothing in util/, model/ or figure/ shows anything itself.
 #pragma once
 
-#include <stdexcept>
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
