@@ -47,18 +47,21 @@ soak: build
 	  AFFINEP_SEQUENCES=$(SEQUENCES) AFFINEP_EVENTS=$(EVENTS) AFFINEP_SEED=$(SEED) QTEST_FUNCTION_TIMEOUT=2000000000 \
 	  $(SOAK_RUN) $(BUILD)/tests/forms/tst_random -silent 2>&1 | grep --line-buffered -v propagateSizeHints
 
-# make fuzz  the number reader and the lesson reader under libFuzzer, FUZZ_SECONDS
-#            each, on copies of their corpora
+# make fuzz  the number reader, the lesson reader and the container reader under
+#            libFuzzer, FUZZ_SECONDS each, on copies of their corpora
 FUZZ_SECONDS ?= 600
 fuzz: build
-	@for t in number_reader lesson_reader; do test -x $(BUILD)/tests/fuzz/fuzz_$$t || \
+	@for t in number_reader lesson_reader container_reader; do test -x $(BUILD)/tests/fuzz/fuzz_$$t || \
 	  { echo "make fuzz: no fuzz target was built; it needs clang++ (tools/install-deps installs it)" >&2; exit 1; }; done
-	@mkdir -p $(BUILD)/fuzz-corpus $(BUILD)/fuzz-lesson-corpus
+	@mkdir -p $(BUILD)/fuzz-corpus $(BUILD)/fuzz-lesson-corpus $(BUILD)/fuzz-container-corpus
 	@cp -n tests/fuzz/corpus/* $(BUILD)/fuzz-corpus/; cp -n tests/fuzz/lesson-corpus/* $(BUILD)/fuzz-lesson-corpus/
+	@cp -n tests/fuzz/container-corpus/* $(BUILD)/fuzz-container-corpus/
 	@$(BUILD)/tests/fuzz/fuzz_number_reader -max_total_time=$(FUZZ_SECONDS) -max_len=128 \
 	  -print_final_stats=1 $(BUILD)/fuzz-corpus
 	@$(BUILD)/tests/fuzz/fuzz_lesson_reader -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	  -dict=tests/fuzz/lesson.dict -print_final_stats=1 $(BUILD)/fuzz-lesson-corpus
+	@$(BUILD)/tests/fuzz/fuzz_container_reader -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=1024 \
+	  -dict=tests/fuzz/container.dict -print_final_stats=1 $(BUILD)/fuzz-container-corpus
 
 clean:
 	rm -rf $(BUILD) $(ASAN) build-bench
