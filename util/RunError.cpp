@@ -60,7 +60,7 @@ const char* LessonFaultText(TLessonFault fault)
     case TLessonFault::SvgShape: return "このプログラムが保存した SVG にはない書き方があります";
     case TLessonFault::TwoLessons: return "授業が２つ以上入っています";
     case TLessonFault::Folder: return "フォルダです。ファイルを選んでください";
-    case TLessonFault::NotRegular: return "通常のファイルではありません（パイプや装置は開けません）";
+    case TLessonFault::NotRegular: return "通常のファイルではありません";
     case TLessonFault::Unreadable: return "ファイルを読めません";
     }
     return "授業のファイルではありません";

@@ -23,6 +23,8 @@
 
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 using namespace affine;
 using namespace Qt::StringLiterals;
 
@@ -49,6 +51,7 @@ private slots:
     void lessonSavedAndOpenedAgain();
     void undoAndRedoWithTheKeys();
     void readOutsOnTheScreen();
+    void hostileFilesKeepTheWork();
 
 private:
     // What the screen shows of the work: the left plane, the right plane,
@@ -106,10 +109,7 @@ QProcessEnvironment TestEndToEnd::env() const
     return e;
 }
 
-QString TestEndToEnd::run(const QStringList& args, int timeoutMs)
-{
-    return RunTool(env(), args, timeoutMs);
-}
+QString TestEndToEnd::run(const QStringList& args, int timeoutMs) { return RunTool(env(), args, timeoutMs); }
 
 QImage TestEndToEnd::screenshot()
 {
@@ -794,6 +794,70 @@ void TestEndToEnd::readOutsOnTheScreen()
     if (const QString shots = qEnvironmentVariable("AFFINEP_E2E_SHOTS"); !shots.isEmpty())
         shot.save(shots + u"/readouts-composite-2.png"_s);
     verifyGreyed(shot, strip1, strip2);
+}
+
+// Ctrl+O on files a pupil could hand round: a pipe, whose open used to wait
+// for a writer for good, and an SVG whose entities would expand to gigabytes.
+// Each gets its message box (tst_open reads the messages), and once it is
+// closed the window shows the work it had, pixel for pixel.
+void TestEndToEnd::hostileFilesKeepTheWork()
+{
+    const QString home = Work.filePath(u"hostile-home"_s);
+    QVERIFY(QDir().mkpath(home));
+    // Named so that the dialog lists neither (it shows no pipes, and only the
+    // endings of its filter): a listed name brings up the completer, which
+    // would take the Return.
+    const QString pipe = home + u"/pipe.affinep"_s, flood = home + u"/flood.xml"_s;
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    {
+        QFile f(flood);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY e \"" + QByteArray(4000, 'A') +
+                "\">]>\n<svg xmlns=\"http://www.w3.org/2000/svg\"><metadata><lesson "
+                "xmlns=\"http://example.org/affinep/lesson\">affinep-lesson 1\n" +
+                QByteArray("&e;").repeated(300000) + "</lesson></metadata></svg>\n");
+    }
+    QProcess program;
+    const QString window = startAt(program, home, {});
+    const auto cleanup = qScopeGuard([&program] { stop(program); });
+    QVERIFY2(!window.isEmpty(), "the main window did not appear");
+    const TShown start = shown(window, u"hostile-start.png"_s);
+    drag(window, {{100, 80}, {160, 120}, {200, 200}});
+    TShown before;
+    QTRY_VERIFY_WITH_TIMEOUT((before = shown(window, u"hostile-before.png"_s), before.Right != start.Right), 10000);
+    const QString pid = QString::number(program.processId());
+
+    const struct {
+        QString Path, Keep;
+    } files[] = {{pipe, u"hostile-pipe.png"_s}, {flood, u"hostile-flood.png"_s}};
+    for (const auto& file : files) {
+        QVERIFY(openDialog(window, u"ctrl+o"_s, u"授業を開く"_s));
+        run({u"xdotool"_s, u"key"_s, u"ctrl+a"_s});
+        run({u"xdotool"_s, u"type"_s, file.Path});
+        QElapsedTimer answered;
+        answered.start();
+        run({u"xdotool"_s, u"key"_s, u"Return"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(dialogGone(u"授業を開く"_s), 10000);
+        // The message box, titled with the application's name (a name the
+        // main window also answers to in xdotool's search).
+        const auto box = [&] {
+            QStringList found =
+                run({u"xdotool"_s, u"search"_s, u"--onlyvisible"_s, u"--pid"_s, pid, u"--name"_s, u"^AffineP$"_s})
+                    .split(u'\n', Qt::SkipEmptyParts);
+            found.removeAll(window);
+            return found.value(0);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!box().isEmpty(), 20000);
+        qInfo("%s: the message box after %lld ms", qPrintable(QFileInfo(file.Path).fileName()), answered.elapsed());
+        QVERIFY(focus(box()));
+        run({u"xdotool"_s, u"key"_s, u"Return"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(box().isEmpty(), 10000);
+        const TShown after = shown(window, file.Keep);
+        QCOMPARE(after.Left, before.Left);
+        QCOMPARE(after.Right, before.Right);
+        QCOMPARE(after.Panel, before.Panel);
+    }
+    QCOMPARE(program.state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

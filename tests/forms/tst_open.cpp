@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace affine;
@@ -202,6 +203,15 @@ void TestOpen::badFileChangesNothing_data()
     QTest::newRow("a bad kind") << head + "composite 1 shown 1 steps 0\ncomposite 2 shown 1 steps 0\n"
                                           "points 2\n255 0 0\n0 1 1\nend\n"
                                 << u"点の種類は 1, 2, 255 のどれかです（9 行目）"_s;
+    QTest::newRow("a pipe") << QByteArray("pipe") << u"通常のファイルではありません"_s;
+    QTest::newRow("an entity flood") << "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY e \"" +
+                                            QByteArray(4000, 'A') +
+                                            "\">]>\n<svg xmlns=\"http://www.w3.org/2000/svg\"><metadata><lesson "
+                                            "xmlns=\"http://example.org/affinep/lesson\">affinep-lesson 1\n" +
+                                            QByteArray("&e;").repeated(300000) + "</lesson></metadata></svg>\n"
+                                     << u"このプログラムが保存した SVG にはない書き方があります（DOCTYPE の宣言）"_s;
+    QTest::newRow("a version of a million digits") << "affinep-lesson " + QByteArray(1000000, '0') + "2\n"
+                                                   << u"保存した版の形式："_s + QString(40, u'0') + u"…\n"_s;
 }
 
 void TestOpen::badFileChangesNothing()
@@ -213,6 +223,9 @@ void TestOpen::badFileChangesNothing()
     const std::size_t history = F().History.Count();
     if (bytes == "folder") {
         OpenAnswer = Dir.path();
+    } else if (bytes == "pipe") {
+        OpenAnswer = Dir.filePath(u"pipe.affinep"_s);
+        QVERIFY(::mkfifo(QFile::encodeName(OpenAnswer).constData(), 0600) == 0);
     } else {
         OpenAnswer = Dir.filePath(u"bad.affinep"_s);
         QFile f(OpenAnswer);
