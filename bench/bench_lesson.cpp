@@ -11,6 +11,7 @@
 #include "figure/PlaneRenderer.h"
 #include "figure/PngFile.h"
 #include "figure/StartUpState.h"
+#include "util/RunError.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,6 +100,55 @@ void Open(benchmark::State& state, const char* name)
 
 void BM_OpenLessonFull(benchmark::State& state) { Open(state, "full.affinep"); }
 void BM_OpenPngFull(benchmark::State& state) { Open(state, "full.png"); }
+void BM_OpenSvgFull(benchmark::State& state) { Open(state, "full.svg"); }
+
+// Files a pupil could hand round, refused as the window refuses them: how
+// long the message takes to be known, against opening the full SVG.
+void Refuse(benchmark::State& state, const char* name, const QByteArray& bytes)
+{
+    const QString path = Folder().filePath(QString::fromLatin1(name));
+    if (!QFile::exists(path)) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            state.SkipWithError("the file could not be written");
+    }
+    for (auto _ : state) {
+        auto built = std::make_unique<TComposites>();
+        try {
+            ReadLessonFile(path, *built);
+            state.SkipWithError("opened as a lesson");
+            break;
+        } catch (const ELessonError&) {
+        }
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+
+QByteArray SvgAround(const QByteArray& doctype, const QByteArray& inside)
+{
+    return "<?xml version=\"1.0\"?>\n" + doctype + "<svg xmlns=\"http://www.w3.org/2000/svg\">" + inside + "</svg>\n";
+}
+constexpr qsizetype NearSvgLimit = MaxSvgBytes - 4096;
+
+void BM_RefuseEntityFlood(benchmark::State& state)
+{
+    Refuse(state, "flood.svg",
+           SvgAround("<!DOCTYPE svg [<!ENTITY e \"" + QByteArray(4000, 'A') + "\">]>\n",
+                     "<metadata><lesson xmlns=\"" + QByteArray(LessonSvgNamespace) + "\">" +
+                         QByteArray("&e;").repeated(300000) + "</lesson></metadata>"));
+}
+void BM_RefuseSvgElements(benchmark::State& state)
+{
+    Refuse(state, "elements.svg", SvgAround({}, QByteArray("<g/>").repeated(NearSvgLimit / 4)));
+}
+void BM_RefuseSvgText(benchmark::State& state)
+{
+    Refuse(state, "text.svg", SvgAround({}, QByteArray(NearSvgLimit, 'a')));
+}
+void BM_RefuseHugeVersion(benchmark::State& state)
+{
+    Refuse(state, "version.affinep", "affinep-lesson " + QByteArray(1000000, '0') + "2\n");
+}
 
 void Save(benchmark::State& state, const char* name)
 {
@@ -147,6 +197,11 @@ void BM_PngAllButWrite(benchmark::State& state)
 AFFINEP_BENCH(BM_RedrawSakiFullStore);
 AFFINEP_BENCH(BM_OpenLessonFull);
 AFFINEP_BENCH(BM_OpenPngFull);
+AFFINEP_BENCH(BM_OpenSvgFull);
+AFFINEP_BENCH(BM_RefuseEntityFlood);
+AFFINEP_BENCH(BM_RefuseSvgElements);
+AFFINEP_BENCH(BM_RefuseSvgText);
+AFFINEP_BENCH(BM_RefuseHugeVersion);
 AFFINEP_BENCH(BM_SaveLessonFull);
 AFFINEP_BENCH(BM_SavePngFull);
 AFFINEP_BENCH(BM_PngPixels);
@@ -184,6 +239,11 @@ public:
         line("BM_OpenPngFull", "open .png", "");
         line("BM_SaveLessonFull", "save .affinep", "(target <= 3x)");
         line("BM_SavePngFull", "save .png with its lesson", "(target <= 3x)");
+        line("BM_OpenSvgFull", "open .svg", "");
+        line("BM_RefuseEntityFlood", "refuse an entity flood, 0.9 MB", "");
+        line("BM_RefuseSvgElements", "refuse 8 MiB of elements", "");
+        line("BM_RefuseSvgText", "refuse 8 MiB of text, no lesson", "");
+        line("BM_RefuseHugeVersion", "refuse a version of 1e6 digits", "");
         std::fflush(stdout);
     }
 
