@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     TFormAffine* window = StartUp(app);
     window->showMaximized();
     if (!lesson.isEmpty())
-        window->Command(TFormAffine::TInStroke::Refused, [window, &lesson] { window->OpenLesson(lesson); });
+        OpenAtStartUp(*window, lesson);
 
     const int result = app.exec();
     delete window;

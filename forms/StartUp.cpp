@@ -56,4 +56,12 @@ TFormAffine* StartUp(QApplication& app)
     return FormAffine;
 }
 
+void OpenAtStartUp(TFormAffine& Window, const QString& Path)
+{
+    Window.Command(TFormAffine::TInStroke::Refused, [&Window, &Path] {
+        Window.OpenLesson(Path);
+        Window.History.Clear();
+    });
+}
+
 } // namespace affine

@@ -24,4 +24,10 @@ QString WindowFitWarning(const QWidget& window);
 // the window, not yet shown; deleting it deletes the dialog too.
 TFormAffine* StartUp(QApplication& app);
 
+// Opens the lesson the program was started with (its command line, a
+// double click) as a command of the window. It is where the work begins,
+// not a change of it: the history starts empty, and a first Ctrl+Z does not
+// take the lesson away again. A file that is no lesson gets its message.
+void OpenAtStartUp(TFormAffine& Window, const QString& Path);
+
 } // namespace affine

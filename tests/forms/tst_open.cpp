@@ -11,6 +11,7 @@
 #include "forms/ImageView.h"
 #include "forms/Panel.h"
 #include "forms/PictureCommands.h"
+#include "forms/StartUp.h"
 #include "tests/figure/WorkSnapshot.h"
 #include "tests/forms/ModalAnswerer.h"
 #include "tests/forms/WindowFixture.h"
@@ -126,6 +127,7 @@ private slots:
     void refused();
     void replacedBehindTheProgram();
     void beyond32BitsIsNoBadFile();
+    void openedAtStartUpIsNoChange();
 
 private:
     decltype(AskSavePath) RealAskSave;
@@ -348,6 +350,30 @@ void TestOpen::beyond32BitsIsNoBadFile()
     QCOMPARE(seen[0].Text, u"範囲チェックエラー"_s);
     QCOMPARE(TWorkSnapshot::Of(F().State()).Diff(TWorkSnapshot::Of(*far)), QString());
     QCOMPARE(F().EditHenkan1->text(), u"E(10000000000)←I"_s);
+}
+
+// affinep FILE, or a double click: the lesson is where the work starts. A
+// first Ctrl+Z used to take it away and leave the empty figure.
+void TestOpen::openedAtStartUpIsNoChange()
+{
+    BuildLesson();
+    const TShown built = TShown::Now();
+    const QString path = Dir.filePath(u"授業.affinep"_s);
+    SaveAnswer = path;
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(path));
+
+    TWindowFixture::Stop();
+    QVERIFY(TWindowFixture::Start());
+    OpenAtStartUp(F(), path);
+    QCOMPARE(TShown::Now().Diff(built, false), QString());
+    QVERIFY(!F().History.CanUndo());
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(TShown::Now().Diff(built, false), QString());
+    // Later opens stay changes that can be undone.
+    OpenAnswer = path;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(F().History.CanUndo());
 }
 
 QTEST_MAIN(TestOpen)
