@@ -5,6 +5,7 @@
 #include "figure/LessonFile.h"
 #include "figure/LineClip.h"
 #include "figure/PenColors.h"
+#include "figure/PicturePainter.h"
 #include "figure/PictureText.h"
 #include "figure/PlaneRenderer.h"
 #include "figure/PngFile.h"
@@ -13,6 +14,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstring>
@@ -53,27 +55,52 @@ TPolylines SakiLines(const TAffineState& S, QSize size)
     return out;
 }
 
-QByteArray Svg(const TAffineState& S, const TPictureLayout& L, const QByteArray& lesson)
-{
-    const QSize moto = SurfaceSize(S.ImageMoto), saki = SurfaceSize(S.ImageSaki);
-    const int sakiLeft = moto.width() + L.Gap;
-    const int planesWidth = sakiLeft + saki.width(), planesHeight = std::max(moto.height(), saki.height());
-    // The texts below the planes, laid out first: they decide the size.
-    const TTextsBelow texts = TextsBelow(S, L.CompositeNames, planesWidth, planesHeight);
+// The picture's size: the planes side by side, the texts below them.
+struct TPictureSize {
+    QSize Moto, Saki;
+    int SakiLeft, PlanesWidth, PlanesHeight;
+};
 
-    QByteArray out;
-    TSvgWriter w(&out);
+TPictureSize PictureSize(const TAffineState& S, const TPictureLayout& L)
+{
+    TPictureSize z{SurfaceSize(S.ImageMoto), SurfaceSize(S.ImageSaki), 0, 0, 0};
+    z.SakiLeft = z.Moto.width() + L.Gap;
+    z.PlanesWidth = z.SakiLeft + z.Saki.width();
+    z.PlanesHeight = std::max(z.Moto.height(), z.Saki.height());
+    return z;
+}
+
+// The picture through Writer, an SVG writer or a painter: the planes, then
+// the texts below them, whose layout (made first) decides the size.
+template <class TWriter>
+void DrawPicture(TWriter& w, const TAffineState& S, const TPictureLayout& L, const TTextsBelow& texts,
+                 const QByteArray& lesson)
+{
+    const TPictureSize z = PictureSize(S, L);
     w.Start(texts.Width, texts.Height);
     if (!lesson.isEmpty())
         w.Metadata(QString::fromLatin1(LessonSvgElement), QString::fromLatin1(LessonSvgNamespace),
                    QString::fromUtf8(lesson));
-    w.ClipPaths({{u"ImageMotoClip"_s, moto}, {u"ImageSakiClip"_s, saki}});
+    w.ClipPaths({{u"ImageMotoClip"_s, z.Moto}, {u"ImageSakiClip"_s, z.Saki}});
     w.Rect(0, 0, texts.Width, texts.Height, ColorText(White));
-    w.Rect(0, 0, planesWidth, planesHeight, ColorText(L.Background));
-    w.Plane(S, u"ImageMoto"_s, 0, moto, S.ImageMoto, MotoLines(S, moto));
-    w.Plane(S, u"ImageSaki"_s, sakiLeft, saki, S.ImageSaki, SakiLines(S, saki));
-    w.TextsBelow(texts, planesHeight, PenColors[S.Current][2]);
+    w.Rect(0, 0, z.PlanesWidth, z.PlanesHeight, ColorText(L.Background));
+    w.Plane(S, u"ImageMoto"_s, 0, z.Moto, S.ImageMoto, MotoLines(S, z.Moto));
+    w.Plane(S, u"ImageSaki"_s, z.SakiLeft, z.Saki, S.ImageSaki, SakiLines(S, z.Saki));
+    w.TextsBelow(texts, z.PlanesHeight, PenColors[S.Current][2]);
     w.End();
+}
+
+TTextsBelow Texts(const TAffineState& S, const TPictureLayout& L)
+{
+    const TPictureSize z = PictureSize(S, L);
+    return TextsBelow(S, L.CompositeNames, z.PlanesWidth, z.PlanesHeight);
+}
+
+QByteArray Svg(const TAffineState& S, const TPictureLayout& L, const QByteArray& lesson)
+{
+    QByteArray out;
+    TSvgWriter w(&out);
+    DrawPicture(w, S, L, Texts(S, L), lesson);
     return out;
 }
 
@@ -133,6 +160,18 @@ QImage ScaledPixels(const QImage& Image, int Factor)
 }
 
 QByteArray PlanesSvg(const TAffineState& S, const TPictureLayout& L) { return Svg(S, L, {}); }
+
+void PaintPlanes(QPainter& Painter, const QRectF& Bounds, const TAffineState& S, const TPictureLayout& L)
+{
+    const TTextsBelow texts = Texts(S, L);
+    const double scale = std::min(Bounds.width() / texts.Width, Bounds.height() / texts.Height);
+    Painter.save();
+    Painter.translate(Bounds.topLeft());
+    Painter.scale(scale, scale);
+    TPicturePainter w(Painter);
+    DrawPicture(w, S, L, texts, {});
+    Painter.restore();
+}
 
 void SavePicture(const TAffineState& S, const TPictureLayout& L, const QString& Path, const QByteArray& Lesson)
 {

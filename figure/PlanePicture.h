@@ -12,6 +12,9 @@
 #include <QImage>
 #include <QString>
 
+class QPainter;
+class QRectF;
+
 namespace affine {
 
 // How the window places the planes: the right surface starts Gap pixels
@@ -36,6 +39,9 @@ QImage ScaledPixels(const QImage& Image, int Factor);
 // composites in drawing order (the current one last), each plane clipped to
 // its surface; below them each shown composite's expression and the formula.
 QByteArray PlanesSvg(const TAffineState& S, const TPictureLayout& L);
+// The same picture drawn with Painter, scaled to the largest size that fits
+// Bounds (its proportions kept, at Bounds' top left): for a printed page.
+void PaintPlanes(QPainter& Painter, const QRectF& Bounds, const TAffineState& S, const TPictureLayout& L);
 
 // Writes the work to Path, by the name's ending (either case): ".png" the
 // planes at twice their size, ".svg" the SVG, each with the lesson inside;

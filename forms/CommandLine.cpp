@@ -70,6 +70,7 @@ const QString Keys = uR"(
   Ctrl+Z: 元に戻す / undo the last change of the figure or the composites
   Ctrl+Shift+Z, Ctrl+Y: やり直す / redo
   Ctrl+Shift+C: copy the picture to the clipboard
+  Ctrl+P: 印刷 / print the planes, the expressions and the formula on one page
   Alt+X: 終了 / quit
 合成変換１, 合成変換２: 変換を加える合成変換を選ぶ
   choose the composite (red or blue) that the transformations act on

@@ -12,6 +12,9 @@
 #include "forms/ImageView.h"
 #include "forms/Panel.h"
 #include "forms/PictureCommands.h"
+#ifdef AFFINEP_PRINT
+#include "forms/PrintCommand.h"
+#endif
 #include "forms/ReplayWait.h"
 #include "forms/WindowTexts.h"
 #include "model/Modes.h"
@@ -137,6 +140,9 @@ TFormAffine::TFormAffine()
     CreateMenu();
     ConnectCommands();
     AddPictureCommands(*this);
+#ifdef AFFINEP_PRINT
+    AddPrintCommand(*this);
+#endif
     DescribeWindow(*this);
     resize(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height());
     move(DesignedLeft, DesignedTop);

@@ -148,6 +148,7 @@ const char* const TextUnexpected = "予期しないエラーが起きました";
 const char* const TextSaveCaption = "図を保存";
 const char* const TextSaveFilter = "PNG 画像 (*.png);;SVG 画像 (*.svg);;授業 (*.affinep)";
 const char* const TextOpenCaption = "授業を開く";
+const char* const TextPrintFailed = "印刷できません";
 const char* const TextOpenFilter = "授業と図 (*.affinep *.png *.svg);;授業 (*.affinep);;すべてのファイル (*)";
 
 } // namespace affine

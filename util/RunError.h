@@ -116,5 +116,6 @@ extern const char* const TextSaveCaption; // the file dialog of Ctrl+S
 extern const char* const TextSaveFilter;  // its file types, in Qt's filter form
 extern const char* const TextOpenCaption; // the file dialog of Ctrl+O
 extern const char* const TextOpenFilter;  // its file types
+extern const char* const TextPrintFailed; // a page that could not be printed
 
 } // namespace affine
