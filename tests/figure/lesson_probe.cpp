@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <sys/resource.h>
 
 using namespace affine;
 
@@ -27,9 +26,17 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         said = std::string("other\n") + e.what();
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    // The peak of this program's own memory: getrusage's would keep the
+    // forking test's from before the exec.
+    long peak = 0;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1)
+                break;
+        std::fclose(status);
+    }
     const std::size_t cut = said.find('\n');
-    std::printf("%s\npeak %ld\n%s", said.substr(0, cut).c_str(), usage.ru_maxrss, said.substr(cut + 1).c_str());
+    std::printf("%s\npeak %ld\n%s", said.substr(0, cut).c_str(), peak, said.substr(cut + 1).c_str());
     return 0;
 }

@@ -50,8 +50,8 @@ constexpr rlim_t AddressSpace = rlim_t(1) << 30;
 constexpr int WallMs = 60000;
 // The stated bound: what the reader takes for a small lesson, plus this
 // many times the file's size, plus a margin.
-constexpr qint64 PeakPerFileByte = 4;
-constexpr qint64 PeakMarginKiB = 64 << 10;
+constexpr qint64 PeakPerFileByte = 8;
+constexpr qint64 PeakMarginKiB = 16 << 10;
 
 // Just below the size from which an SVG is refused unread.
 constexpr qsizetype Near = MaxSvgBytes - 4096;
