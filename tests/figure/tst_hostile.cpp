@@ -126,7 +126,8 @@ struct TPlace {
 struct TCase {
     const char* Name;
     std::function<bool(TPlace&)> Make;
-    int Fault; // -1: opens as a lesson
+    int Fault;                  // -1: opens as a lesson
+    const char* Says = nullptr; // what the message must say besides
 };
 
 int F(TLessonFault fault) { return int(fault); }
@@ -186,7 +187,8 @@ const std::vector<TCase>& Cases()
          F(TLessonFault::NotRegular)},
 
         // Entities, and defaults, that a reader would expand far beyond the file.
-        {"an entity flood, 94 KB", file([] { return Flood(30000, false); }), F(TLessonFault::SvgShape)},
+        {"an entity flood, 94 KB", file([] { return Flood(30000, false); }), F(TLessonFault::SvgShape),
+         "DOCTYPE の宣言"},
         {"an entity flood, 0.9 MB", file([] { return Flood(300000, false); }), F(TLessonFault::SvgShape)},
         {"an entity flood, 7.5 MB", file([] { return Flood(2500000, false); }), F(TLessonFault::SvgShape)},
         {"an entity flood in an attribute", file([] { return Flood(300000, true); }), F(TLessonFault::SvgShape)},
@@ -198,14 +200,16 @@ const std::vector<TCase>& Cases()
 
         // Sizes that grow a reader's work faster than the file.
         {"nesting 8 MiB deep", file([] { return QByteArray("<svg>") + QByteArray("<g>").repeated(Near / 3); }),
-         F(TLessonFault::SvgShape)},
+         F(TLessonFault::SvgShape), "多すぎる要素や参照"},
+        {"nesting 1,000 deep", file([] { return QByteArray("<svg>") + QByteArray("<g>").repeated(1000); }),
+         F(TLessonFault::SvgShape), "深すぎる入れ子"},
         {"an element with 200,000 attributes", file([] {
              QByteArray attributes;
              for (int i = 0; i < 200000; ++i)
                  attributes += " a" + QByteArray::number(i) + "=\"\"";
              return Svg({}, "<g" + attributes + "/>");
          }),
-         F(TLessonFault::SvgShape)},
+         F(TLessonFault::SvgShape), "属性の多すぎる要素"},
         {"8 MiB of elements", file([] { return Svg({}, QByteArray("<g/>").repeated(Near / 4)); }),
          F(TLessonFault::SvgShape)},
         {"8 MiB of comments", file([] { return Svg({}, QByteArray("<!---->").repeated(Near / 7)); }),
@@ -393,6 +397,8 @@ void TestHostile::refusedInBoundedTimeAndMemory()
         QVERIFY2(out.Message.startsWith(u"授業を開けません："_s), qPrintable(out.Message));
         QVERIFY2(out.Message.endsWith(u'\n' + place.Path), qPrintable(out.Message));
         QVERIFY2(out.Message.size() - place.Path.size() <= 120, qPrintable(out.Message.left(400)));
+        if (c.Says)
+            QVERIFY2(out.Message.contains(QString::fromUtf8(c.Says)), qPrintable(out.Message));
     }
     if (!Sanitized) {
         const qint64 bound = BaselineKiB + PeakPerFileByte * size / 1024 + PeakMarginKiB;
