@@ -70,7 +70,9 @@ void CheckSvgMarkup(QByteArrayView bytes)
             int attributes = 0;
             qsizetype j = open + 1;
             for (; j < bytes.size() && (quote || bytes[j] != '>'); ++j) {
-                if (quote) {
+                if (bytes[j] == '&') {
+                    count(1); // a reference in an attribute's value
+                } else if (quote) {
                     quote = bytes[j] == quote ? 0 : quote;
                 } else if (bytes[j] == '"' || bytes[j] == '\'') {
                     quote = bytes[j];
@@ -78,8 +80,6 @@ void CheckSvgMarkup(QByteArrayView bytes)
                     Shape("DOCTYPE の宣言");
                 } else if (bytes[j] == '=' && ++attributes > MaxSvgAttributes) {
                     Shape("属性の多すぎる要素");
-                } else if (bytes[j] == '&') {
-                    count(1);
                 }
             }
             i = j + 1;
