@@ -12,6 +12,12 @@
 
 enum class TToolFailures { Quiet, Warn };
 
+// How long a wait for a condition may take before the test gives up: long
+// enough for a machine kept busy by other work, where a window takes seconds
+// to come up. A wait ends as soon as its condition holds.
+constexpr int Patience = 120000;
+
+
 inline QString RunTool(const QProcessEnvironment& env, const QStringList& args, int timeoutMs,
                        TToolFailures failures = TToolFailures::Quiet)
 {

@@ -118,7 +118,17 @@ void TestReplayScreen::init()
     F->ShowMatrix(InForce(c));
     F->ButtonHouji1->click(); // hidden: no replay
     QVERIFY(!c.Shown);
-    QTest::qWait(300); // the compositor has the window as it is now
+    // Until the screen shows the right plane as it is now: a busy compositor
+    // may still show an older frame, and the test would read it as a replay's.
+    const QImage now = F->State().ImageSaki.Canvas().Surface().convertToFormat(QImage::Format_RGB32);
+    int shots = 0;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     const QString folder = Shots.filePath(u"settled-"_s + QString::number(++shots));
+                     return QDir().mkpath(folder) && TakeScreen(folder).isEmpty() && Shows(ScreenIn(folder), now);
+                 },
+                 WindowPatienceMs),
+             "the screen never showed the window as it is");
 }
 
 void TestReplayScreen::everyFrameReachesTheScreen()
