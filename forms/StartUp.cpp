@@ -1,6 +1,7 @@
 #include "forms/StartUp.h"
 
 #include "forms/AppSetup.h"
+#include "forms/Decorations.h"
 #include "forms/ErrorHandler.h"
 #include "forms/Fonts.h"
 #include "forms/FormAffine.h"
@@ -47,9 +48,11 @@ TFormAffine* StartUp(QApplication& app)
     const QFont usual = QApplication::font();
     QApplication::setFont(DesignFont(FacePGothic, 15));
     FormAffine = new TFormAffine;
+    DecorateWindow(*FormAffine);
     QApplication::setFont(usual);
     Guarded([] { FormAffine->FormCreate(); });
     FormInquire = new TFormInquire(FormAffine);
+    DecorateDialog(*FormInquire);
     FormAffine->Inquire = FormInquire;
     if (const QString warning = WindowFitWarning(*FormAffine); !warning.isEmpty())
         Notice(warning);

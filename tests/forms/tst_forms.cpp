@@ -505,9 +505,9 @@ void TestForms::dialogPerMode()
     QLineEdit* edits[4] = {d.Edit1, d.Edit2, d.Edit3, d.Edit4};
     for (int i = 0; i < 4; ++i)
         QCOMPARE(edits[i]->isVisible(), i < fields);
-    for (int m = 1; m <= 5; ++m)
-        QCOMPARE(d.Memo(m)->isVisible(), m == mode);
-    QCOMPARE(d.Memo(mode)->toPlainText(), ExplanationLines(mode).join(u'\n'));
+    for (const TModeInfo& m : ElementaryModes)
+        QCOMPARE(d.Memo(m.Mode)->isVisible(), m.Mode == mode);
+    QCOMPARE(d.Memo(mode)->toPlainText(), InquireMode(mode)->Explanation.join(u'\n'));
     QCOMPARE(d.focusWidget(), d.Edit1);
     QCOMPARE(d.Edit1->selectedText(), d.Edit1->text());
     // Each label stands left of its field, clear of the one before.
@@ -522,8 +522,8 @@ void TestForms::dialogPerMode()
     QCOMPARE(d.Value1, 2.5);
     if (fields > 1)
         QCOMPARE(d.Value2, 7.0);
-    for (int m = 1; m <= 5; ++m)
-        QVERIFY(!d.Memo(m)->isVisible());
+    for (const TModeInfo& m : ElementaryModes)
+        QVERIFY(!d.Memo(m.Mode)->isVisible());
     // The fields keep their texts for the next showing.
     QCOMPARE(d.Edit1->text(), u"2.5"_s);
 }

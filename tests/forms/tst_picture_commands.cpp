@@ -6,6 +6,7 @@
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
+#include "forms/FileAsk.h"
 #include "forms/PictureCommands.h"
 #include "tests/forms/ModalAnswerer.h"
 #include "tests/forms/WindowFixture.h"

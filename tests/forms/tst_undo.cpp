@@ -11,6 +11,7 @@
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
 #include "forms/Panel.h"
+#include "forms/FileAsk.h"
 #include "forms/PictureCommands.h"
 #include "tests/figure/WorkSnapshot.h"
 #include "tests/forms/ModalAnswerer.h"
