@@ -166,11 +166,4 @@ const TChange* THistory::Redo(TAffineState& S)
     return c;
 }
 
-void THistory::Clear()
-{
-    Changes.clear();
-    Done = 0;
-    Total = 0;
-}
-
 } // namespace affine

@@ -126,10 +126,10 @@ public:
     bool CanUndo() const { return Done > 0; }
     bool CanRedo() const { return Done < Changes.size(); }
     std::size_t Count() const { return Changes.size(); }
-    // How many changes were ever added: tells a caller that one was.
+    // How many changes were ever added: tells a caller that one was, where
+    // Count() cannot (a change that drops the redo tail or the oldest ones).
     std::uint64_t Added() const { return Serial; }
     std::size_t Bytes() const { return Total; }
-    void Clear();
 
 private:
     std::deque<std::unique_ptr<TChange>> Changes;
