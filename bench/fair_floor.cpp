@@ -111,8 +111,8 @@ std::vector<TText> FirstPaintTexts()
         Button(InClient(PanelMain, PanelHenkan, ButtonIdentity), Caption::ButtonIdentity),
     };
     for (TMode mode : ButtonOrder)
-        texts.push_back(Button(InClient(PanelMain, PanelHenkan, WindowMode(mode).ButtonRect),
-                               WindowMode(mode).ButtonCaption));
+        texts.push_back(
+            Button(InClient(PanelMain, PanelHenkan, WindowMode(mode).ButtonRect), WindowMode(mode).ButtonCaption));
     const std::vector<TText> rest = {
         Button(InClient(PanelMain, PanelShiki, PanelHenkan1, ButtonHenkan1), Caption::ButtonHenkan1),
         Button(InClient(PanelMain, PanelShiki, PanelHenkan1, ButtonHouji1), Caption::ButtonHouji1),

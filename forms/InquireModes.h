@@ -20,8 +20,8 @@ struct TSpokenField {
 
 struct TInquireMode {
     TMode Mode;
-    QString Prompt;                 // drawn behind the fields
-    QStringList Explanation;        // the memo's text, line by line
+    QString Prompt;          // drawn behind the fields
+    QStringList Explanation; // the memo's text, line by line
     QString MemoName;        // the memo's object name
     QString SpokenMatrix;    // the explanation's brackets, read row by row
     TSpokenField Fields[4];  // the fields asked for, in order

@@ -77,8 +77,7 @@ std::string LessonDetailText(TLessonFault fault, const std::string& detail)
 } // namespace
 
 ELessonError::ELessonError(TLessonFault fault, int line, const std::string& detail, const std::string& path)
-    : ERunError(std::string("授業を開けません：") +
-                LessonFaultText(fault, detail) +
+    : ERunError(std::string("授業を開けません：") + LessonFaultText(fault, detail) +
                 (line > 0 ? "（" + std::to_string(line) + " 行目）" : std::string()) + LessonDetailText(fault, detail) +
                 (path.empty() ? std::string() : "\n" + path)),
       Fault(fault), Line(line), Detail(detail)

@@ -17,7 +17,6 @@ enum class TToolFailures { Quiet, Warn };
 // to come up. A wait ends as soon as its condition holds.
 constexpr int Patience = 120000;
 
-
 inline QString RunTool(const QProcessEnvironment& env, const QStringList& args, int timeoutMs,
                        TToolFailures failures = TToolFailures::Quiet)
 {

@@ -168,16 +168,17 @@ void TestAtSpi::listen()
     // The registry tells the program of the new listener, and the program
     // sends only the events someone listens to: the window's activation, the
     // last kind the listener asked for, is heard once the program knows them all.
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     // Away to the root window and back: the window is activated again.
-                     const QString root = run({u"xwininfo"_s, u"-root"_s}).section(u"Window id: "_s, 1).section(u' ', 0, 0);
-                     run({u"xdotool"_s, u"windowfocus"_s, root});
-                     return focus(Window) &&
-                            QTest::qWaitFor([&] { return heard(u"window:activate"_s, u"一次変換プラス平行移動"_s); }, 2000);
-                 },
-                 Patience),
-             "the program never told the listener of its window's activation");
+    QVERIFY2(
+        QTest::qWaitFor(
+            [&] {
+                // Away to the root window and back: the window is activated again.
+                const QString root = run({u"xwininfo"_s, u"-root"_s}).section(u"Window id: "_s, 1).section(u' ', 0, 0);
+                run({u"xdotool"_s, u"windowfocus"_s, root});
+                return focus(Window) &&
+                       QTest::qWaitFor([&] { return heard(u"window:activate"_s, u"一次変換プラス平行移動"_s); }, 2000);
+            },
+            Patience),
+        "the program never told the listener of its window's activation");
 }
 
 bool TestAtSpi::heard(const QString& type, const QString& name, const QString& data)
@@ -364,13 +365,15 @@ void TestAtSpi::strokeAndClear()
     run(QStringList{u"xdotool"_s, u"mousemove"_s, u"--sync"_s} + to(200, 110));
     run({u"xdotool"_s, u"mouseup"_s, u"1"_s});
     QTRY_VERIFY_WITH_TIMEOUT(
-        description(u"canvas"_s, u"左の座標平面"_s).contains(u"描いた線 1 本（直線 1 本）、色は明緑 1 本。"_s), Patience);
+        description(u"canvas"_s, u"左の座標平面"_s).contains(u"描いた線 1 本（直線 1 本）、色は明緑 1 本。"_s),
+        Patience);
     QVERIFY(description(u"image"_s, u"右の座標平面"_s)
                 .contains(u"変換した図形は、描いた線 1 本（直線 1 本）、色は明るい色 1 本。"_s));
     tree(u"atspi-tree.txt"_s);
 
     QVERIFY(keys(Window, {u"alt+c"_s}));
-    QTRY_VERIFY_WITH_TIMEOUT(description(u"canvas"_s, u"左の座標平面"_s).endsWith(u"描いた線はありません。"_s), Patience);
+    QTRY_VERIFY_WITH_TIMEOUT(description(u"canvas"_s, u"左の座標平面"_s).endsWith(u"描いた線はありません。"_s),
+                             Patience);
     QVERIFY(description(u"image"_s, u"右の座標平面"_s).endsWith(u"変換する線はありません。"_s));
 }
 

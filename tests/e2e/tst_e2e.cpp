@@ -106,10 +106,7 @@ QProcessEnvironment TestEndToEnd::env() const
     return e;
 }
 
-QString TestEndToEnd::run(const QStringList& args, int timeoutMs)
-{
-    return RunTool(env(), args, timeoutMs);
-}
+QString TestEndToEnd::run(const QStringList& args, int timeoutMs) { return RunTool(env(), args, timeoutMs); }
 
 QImage TestEndToEnd::screenshot()
 {
@@ -604,8 +601,9 @@ bool TestEndToEnd::openDialog(const QString& window, const QString& key, const Q
     if (!focus(window))
         return false;
     run({u"xdotool"_s, u"key"_s, key});
-    const QString dialog = run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, title}, Patience)
-                               .section(u'\n', 0, 0);
+    const QString dialog =
+        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, title}, Patience)
+            .section(u'\n', 0, 0);
     return !dialog.isEmpty() && focus(dialog);
 }
 

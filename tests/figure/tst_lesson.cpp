@@ -252,14 +252,16 @@ void TestLesson::badText_data()
     const QByteArray newer = QByteArray::number(LessonVersion + 1);
     row("newer version", "affinep-lesson " + newer + "\ncurrent 1\n", TLessonFault::Newer, 1,
         u"授業を開けません：この版より新しい版で保存された授業です。新しい版で開いてください（1 行目）\n"
-        "保存した版の形式："_s + QString::fromLatin1(newer));
+        "保存した版の形式："_s +
+            QString::fromLatin1(newer));
     // A newer program's lesson with a step of a mode this one does not know:
     // refused by its version, not as a wrong letter.
     char unknown = 'B';
     while (ModeOfLetter(unknown) || unknown == 'I')
         ++unknown;
-    row("a newer program's mode", "affinep-lesson " + newer + "\ncurrent 1\ncolor 1\nkind 0\ncomposite 1 shown 1 steps 1\n" +
-                                      unknown + " 2\ncomposite 2 shown 1 steps 0\n" + basis,
+    row("a newer program's mode",
+        "affinep-lesson " + newer + "\ncurrent 1\ncolor 1\nkind 0\ncomposite 1 shown 1 steps 1\n" + unknown +
+            " 2\ncomposite 2 shown 1 steps 0\n" + basis,
         TLessonFault::Newer, 1, {});
     row("version 0", "affinep-lesson 0\n", TLessonFault::BadNumber, 1, {});
     row("current 3", "affinep-lesson 1\ncurrent 3\ncolor 1\nkind 0\n" + noSteps + basis, TLessonFault::BadSetting, 2,

@@ -4,12 +4,12 @@
 // screen reader the matrix changed, and the dialog's explanation and prompt
 // in reading order. AT-SPI itself is tests/e2e/tst_atspi.
 #include "forms/FormAffine.h"
-#include "forms/WindowModes.h"
-#include "forms/InquireModes.h"
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
+#include "forms/InquireModes.h"
 #include "forms/Panel.h"
 #include "forms/PromptPanel.h"
+#include "forms/WindowModes.h"
 #include "tests/forms/ModalAnswerer.h"
 #include "tests/forms/WindowFixture.h"
 

@@ -276,23 +276,22 @@ void TestForms::everyModeHasItsPlaces()
     // and as many fields as the mode takes.
     QString shown;
     Answered([&] { f.ModeButton(mode)->click(); }, {[&](QWidget* w) {
-                                   auto* d = dynamic_cast<TFormInquire*>(w);
-                                   if (!d)
-                                       return;
-                                   QLineEdit* fields[4] = {d->Edit1, d->Edit2, d->Edit3, d->Edit4};
-                                   int visible = 0;
-                                   for (QLineEdit* e : fields) {
-                                       visible += e->isVisible();
-                                       e->setText(u"2"_s);
-                                   }
-                                   QTextEdit* memo = d->Memo(mode);
-                                   shown = u"%1|%2|%3"_s.arg(d->PanelEdit->Text())
-                                               .arg(memo ? memo->objectName() : QString())
-                                               .arg(visible);
-                                   if (memo && !memo->isVisible())
-                                       shown += u"|memo hidden"_s;
-                                   d->ButtonOk->click();
-                               }});
+                 auto* d = dynamic_cast<TFormInquire*>(w);
+                 if (!d)
+                     return;
+                 QLineEdit* fields[4] = {d->Edit1, d->Edit2, d->Edit3, d->Edit4};
+                 int visible = 0;
+                 for (QLineEdit* e : fields) {
+                     visible += e->isVisible();
+                     e->setText(u"2"_s);
+                 }
+                 QTextEdit* memo = d->Memo(mode);
+                 shown =
+                     u"%1|%2|%3"_s.arg(d->PanelEdit->Text()).arg(memo ? memo->objectName() : QString()).arg(visible);
+                 if (memo && !memo->isVisible())
+                     shown += u"|memo hidden"_s;
+                 d->ButtonOk->click();
+             }});
     QCOMPARE(shown, u"%1|%2|%3"_s.arg(asked->Prompt, asked->MemoName).arg(info->ValueCount));
     const TComposite& c = f.State().Composites[f.State().Current];
     QCOMPARE(int(c.Top), 1);

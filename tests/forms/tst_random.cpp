@@ -11,9 +11,9 @@
 #include "figure/DrawingTools.h"
 #include "forms/Application.h"
 #include "forms/FormAffine.h"
-#include "forms/WindowModes.h"
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
+#include "forms/WindowModes.h"
 #include "tests/figure/WorkSnapshot.h"
 #include "tests/forms/ModalAnswerer.h"
 #include "tests/forms/WindowFixture.h"
@@ -238,7 +238,8 @@ private:
             if (m != ModeBack)
                 pushers.push_back(f.ModeButton(m));
         }
-        buttons.insert(buttons.end(), {f.ButtonHenkan1, f.ButtonHenkan2, f.ButtonHouji1, f.ButtonHyouji2, f.ButtonClear});
+        buttons.insert(buttons.end(),
+                       {f.ButtonHenkan1, f.ButtonHenkan2, f.ButtonHouji1, f.ButtonHyouji2, f.ButtonClear});
         std::vector<QAction*> actions = {f.MenuIdentity};
         for (TMode m : MenuOrder)
             actions.push_back(f.ModeItem(m));
