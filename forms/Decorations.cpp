@@ -7,17 +7,14 @@
 
 namespace affine {
 
-void DecorateWindow(TFormAffine& f)
+void Decorate(TFormAffine& Window, TFormInquire& Dialog)
 {
-    AddPictureCommands(f);
-    DescribeWindow(f);
-    f.WorkShown = [&f] { FollowWork(f); };
-}
-
-void DecorateDialog(TFormInquire& d)
-{
-    d.ContentsMade = [&d] { DescribeDialog(d); };
-    d.ModeShown = [&d] { DescribeDialogMode(d); };
+    AddPictureCommands(Window);
+    DescribeWindow(Window);
+    Window.WorkShown = [&Window] { FollowWork(Window); };
+    FollowWork(Window); // the work as start-up left it
+    Dialog.ContentsMade = [&Dialog] { DescribeDialog(Dialog); };
+    Dialog.ModeShown = [&Dialog] { DescribeDialogMode(Dialog); };
 }
 
 } // namespace affine

@@ -1,7 +1,7 @@
 // What the window and the dialog carry beyond their design: the picture
 // commands' keys, and what assistive technology reads of them. StartUp puts
-// them on here, and neither form includes them: the decorations know the
-// forms, the forms know nothing of them but the hooks they call.
+// them on once both forms exist; neither form includes them. The decorations
+// know the forms, the forms know nothing of them but the hooks they call.
 #pragma once
 
 namespace affine {
@@ -9,9 +9,7 @@ namespace affine {
 class TFormAffine;
 class TFormInquire;
 
-// Once, when the window's controls have been made, before its FormCreate.
-void DecorateWindow(TFormAffine& f);
-// Once, when the dialog has been created; its controls come later.
-void DecorateDialog(TFormInquire& d);
+// After the window's FormCreate, once the dialog exists (its controls come later).
+void Decorate(TFormAffine& Window, TFormInquire& Dialog);
 
 } // namespace affine

@@ -89,9 +89,9 @@ public:
     // the planes are shown afterwards.
     void Command(TInStroke InStroke, const std::function<void()>& handler);
 
-    // Called whenever the work may have changed what the window shows: after
-    // start-up and after every command and mouse event. Set by the
-    // decorations (forms/Decorations.h), which the window does not know of.
+    // Called after every command and mouse event, which may have changed
+    // what the window shows. Set by the decorations (forms/Decorations.h),
+    // which the window does not know of.
     std::function<void()> WorkShown;
 
     // The parameter dialog this window asks; set by StartUp with the dialog.

@@ -35,8 +35,6 @@ void TFormAffine::FormCreate()
     PanelHenkan2->SetColor(Tint(PenColors[2][1]));
     // Both strips, the formula, the checked colour and kind: as after opening a lesson.
     PresentWork();
-    if (WorkShown)
-        WorkShown();
 }
 
 void TFormAffine::SetFormulaColor(std::uint32_t rgb)

@@ -59,7 +59,7 @@ public:
     void FormClose();
 
     // Set by the decorations (forms/Decorations.h), which the dialog does not
-    // know of: once its controls are made, and each time it shows a mode.
+    // know of: called once its controls are made, and each time it shows a mode.
     std::function<void()> ContentsMade;
     std::function<void()> ModeShown;
 

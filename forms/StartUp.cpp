@@ -48,11 +48,10 @@ TFormAffine* StartUp(QApplication& app)
     const QFont usual = QApplication::font();
     QApplication::setFont(DesignFont(FacePGothic, 15));
     FormAffine = new TFormAffine;
-    DecorateWindow(*FormAffine);
     QApplication::setFont(usual);
     Guarded([] { FormAffine->FormCreate(); });
     FormInquire = new TFormInquire(FormAffine);
-    DecorateDialog(*FormInquire);
+    Decorate(*FormAffine, *FormInquire);
     FormAffine->Inquire = FormInquire;
     if (const QString warning = WindowFitWarning(*FormAffine); !warning.isEmpty())
         Notice(warning);

@@ -131,17 +131,7 @@ QJsonObject TestAtSpi::tree(const QString& keepAs)
     return doc.object();
 }
 
-bool TestAtSpi::focus(const QString& window)
-{
-    // No window manager: a window takes the focus only once it is mapped, and
-    // a dialog that has just closed leaves none. Asked until the server says so.
-    return QTest::qWaitFor(
-        [&] {
-            run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, window});
-            return run({u"xdotool"_s, u"getwindowfocus"_s}) == window;
-        },
-        Patience);
-}
+bool TestAtSpi::focus(const QString& window) { return FocusWindow(env(), window); }
 
 bool TestAtSpi::keys(const QString& window, const QStringList& keys)
 {

@@ -579,17 +579,7 @@ void TestEndToEnd::stop(QProcess& program)
     program.waitForFinished();
 }
 
-bool TestEndToEnd::focus(const QString& window)
-{
-    // A window takes the focus only once it is mapped, and a dialog that has
-    // just closed leaves none: asked again until the X server says it has it.
-    return QTest::qWaitFor(
-        [&] {
-            run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, window});
-            return run({u"xdotool"_s, u"getwindowfocus"_s}) == window;
-        },
-        Patience);
-}
+bool TestEndToEnd::focus(const QString& window) { return FocusWindow(env(), window); }
 
 bool TestEndToEnd::dialogGone(const QString& title)
 {
