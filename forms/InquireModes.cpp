@@ -1,5 +1,7 @@
 #include "forms/InquireModes.h"
 
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace affine {
@@ -10,7 +12,7 @@ const TInquireMode (&InquireModes())[ElementaryCount]
     static const QString s3(3, QChar(0x3000)), s6(6, QChar(0x3000)), s7(7, QChar(0x3000));
     // One explanation line a source line, so that the brackets read as drawn.
     // clang-format off
-    static const TInquireMode rows[ElementaryCount] = {
+    static const TInquireMode rows[] = {
         {ModeEnlarge, s3 + u"ａ＝"_s + s7,
             {u""_s, u"　拡大縮小 （Enlarge）"_s, u""_s,
              u"　　　　┌　　　┐"_s,
@@ -70,6 +72,7 @@ const TInquireMode (&InquireModes())[ElementaryCount]
              {u"ｃ"_s, u"行列の2行1列"_s}, {u"ｄ"_s, u"行列の2行2列"_s}}},
     };
     // clang-format on
+    static_assert(std::size(rows) == ElementaryCount, "InquireModes: one row for every mode of ElementaryModes");
     return rows;
 }
 
