@@ -11,6 +11,7 @@
 #include "figure/DesignSizes.h"
 #include "figure/Faces.h"
 #include "forms/DesignedRects.h"
+#include "forms/WindowModes.h"
 #include "forms/WindowTexts.h"
 #include "model/TransMat.h"
 
@@ -104,16 +105,15 @@ std::vector<TText> FirstPaintTexts()
     // boxes included) are docked one after another and centred by their ink
     // at start-up: only the program's layout code knows those places, so
     // their base lines are given by hand, near where the window shows them.
-    return {
+    std::vector<TText> texts = {
         Measured(FacePGothic, 15, false, false, 4, 16, Painted(Caption::MenuHenkan)),
         Measured(FacePGothic, 15, false, false, 90, 16, Painted(Caption::MenuDraw)),
         Button(InClient(PanelMain, PanelHenkan, ButtonIdentity), Caption::ButtonIdentity),
-        Button(InClient(PanelMain, PanelHenkan, ButtonEnlarge), Caption::ButtonEnlarge),
-        Button(InClient(PanelMain, PanelHenkan, ButtonTranslate), Caption::ButtonTranslate),
-        Button(InClient(PanelMain, PanelHenkan, ButtonRotate), Caption::ButtonRotate),
-        Button(InClient(PanelMain, PanelHenkan, ButtonSymmetric), Caption::ButtonSymmetric),
-        Button(InClient(PanelMain, PanelHenkan, ButtonMatrix), Caption::ButtonMatrix),
-        Button(InClient(PanelMain, PanelHenkan, ButtonBack), Caption::ButtonBack),
+    };
+    for (TMode mode : ButtonOrder)
+        texts.push_back(
+            Button(InClient(PanelMain, PanelHenkan, WindowMode(mode).ButtonRect), WindowMode(mode).ButtonCaption));
+    const std::vector<TText> rest = {
         Button(InClient(PanelMain, PanelShiki, PanelHenkan1, ButtonHenkan1), Caption::ButtonHenkan1),
         Button(InClient(PanelMain, PanelShiki, PanelHenkan1, ButtonHouji1), Caption::ButtonHouji1),
         Button(InClient(PanelMain, PanelShiki, PanelHenkan2, ButtonHenkan2), Caption::ButtonHenkan2),
@@ -141,6 +141,8 @@ std::vector<TText> FirstPaintTexts()
         formula(527, 385, Caption::Label4),
         formula(652, 385, Caption::Label5),
     };
+    texts.insert(texts.end(), rest.begin(), rest.end());
+    return texts;
 }
 
 class TTexts : public QWidget {

@@ -126,9 +126,11 @@ public:
     bool CanUndo() const { return Done > 0; }
     bool CanRedo() const { return Done < Changes.size(); }
     std::size_t Count() const { return Changes.size(); }
-    // How many changes were ever added: tells a caller that one was.
+    // How many changes were ever added: tells a caller that one was, where
+    // Count() cannot (a change that drops the redo tail or the oldest ones).
     std::uint64_t Added() const { return Serial; }
     std::size_t Bytes() const { return Total; }
+    // Forgets every change: the work as it is now is where the history starts.
     void Clear();
 
 private:

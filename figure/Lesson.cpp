@@ -2,6 +2,7 @@
 
 #include "util/RunError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -100,7 +101,26 @@ private:
     std::vector<std::string_view> Fields;
 };
 
-void ReadComposite(TLines& lines, int n, TLessonComposite& out, TComposite& built)
+// The lowest version that knows the letter; 0 for none.
+int VersionOfLetter(char letter)
+{
+    for (int v = 1; v <= LessonVersion; ++v)
+        if (LessonLetters[v - 1].find(letter) != std::string_view::npos)
+            return v;
+    return 0;
+}
+
+// The letters a file of the version may use, as the message lists them: "E, R, T, S, A".
+std::string LettersOfVersion(int version)
+{
+    std::string list;
+    for (int v = 1; v <= version; ++v)
+        for (char letter : LessonLetters[v - 1])
+            list += (list.empty() ? "" : ", ") + std::string(1, letter);
+    return list;
+}
+
+void ReadComposite(TLines& lines, int version, int n, TLessonComposite& out, TComposite& built)
 {
     const auto& head = lines.Next();
     if (head.size() != 6 || head[0] != "composite" || head[2] != "shown" || head[4] != "steps")
@@ -118,9 +138,10 @@ void ReadComposite(TLines& lines, int n, TLessonComposite& out, TComposite& buil
     out.Steps.reserve(static_cast<std::size_t>(count));
     for (std::int64_t k = 0; k < count; ++k) {
         const auto& f = lines.Next();
-        const TModeInfo* mode = f.empty() || f[0].size() != 1 ? nullptr : ModeOfLetter(f[0][0]);
-        if (!mode)
-            lines.Fail(TLessonFault::BadMode);
+        const bool letter = !f.empty() && f[0].size() == 1;
+        const TModeInfo* mode = letter ? ModeOfLetter(f[0][0]) : nullptr;
+        if (!mode || VersionOfLetter(mode->Letter) > version)
+            lines.Fail(TLessonFault::BadMode, LettersOfVersion(version));
         if (f.size() != std::size_t(mode->ValueCount) + 1)
             lines.Fail(TLessonFault::BadLine,
                        std::string(1, mode->Letter) + " and " + std::to_string(mode->ValueCount) + " number(s)");
@@ -144,7 +165,12 @@ std::string WriteLesson(const TLesson& L)
     out.reserve(64 + L.Points.size() * 16);
     out += LessonMagic;
     out += ' ';
-    AppendInt(out, LessonVersion);
+    int version = 1;
+    for (const TLessonComposite& c : L.Composites)
+        for (const TStep& s : c.Steps)
+            if (const TModeInfo* mode = ModeInfo(s.Mode))
+                version = std::max(version, VersionOfLetter(mode->Letter));
+    AppendInt(out, version);
     out += "\ncurrent ";
     AppendInt(out, L.Current);
     out += "\ncolor ";
@@ -209,7 +235,7 @@ TLesson ReadLesson(std::string_view Text, TComposites& Built)
     L.ColorIndex = int(lines.Int(lines.Expect("color", 1, "color 1|2")[1], 1, 2, TLessonFault::BadSetting));
     L.FigureKind = int(lines.Int(lines.Expect("kind", 1, "kind 0|1|2")[1], 0, 2, TLessonFault::BadSetting));
     for (int n = 1; n <= 2; ++n)
-        ReadComposite(lines, n, L.Composites[n - 1], Built[n]);
+        ReadComposite(lines, int(version), n, L.Composites[n - 1], Built[n]);
 
     const auto count = lines.Int(lines.Expect("points", 1, "points N")[1], 0, std::numeric_limits<std::int64_t>::max(),
                                  TLessonFault::BadNumber);

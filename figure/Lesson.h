@@ -25,13 +25,40 @@
 #include "model/Composite.h"
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace affine {
 
-constexpr int LessonVersion = 1;
+// The letters of the steps each version of the format knows, version 1
+// first; a version knows its own letters and those of every version before
+// it. The format version is the one place that says what a reader knows: a
+// file is written in the lowest version that knows every step in it, and a
+// new mode comes with a new version, so that an older program refuses a file
+// that uses it as one saved by a newer one.
+inline constexpr std::string_view LessonLetters[] = {"ERTSA"};
+constexpr int LessonVersion = int(std::size(LessonLetters));
+
+namespace LessonFormat {
+
+// Every mode's letter belongs to exactly one version, in the order of the
+// model's rows; a mode added to the model without a version of its own
+// stops the build here.
+constexpr bool KnowsEveryMode()
+{
+    int row = 0;
+    for (std::string_view letters : LessonLetters)
+        for (char letter : letters)
+            if (row >= ElementaryCount || ElementaryModes[row++].Letter != letter)
+                return false;
+    return row == ElementaryCount;
+}
+static_assert(KnowsEveryMode(), "LessonLetters: each mode's letter in one version, in the model's order");
+
+} // namespace LessonFormat
+
 constexpr std::string_view LessonMagic = "affinep-lesson";
 // Read in front of a lesson and skipped; never written.
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";

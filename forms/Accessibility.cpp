@@ -7,6 +7,7 @@
 #include "forms/InquireModes.h"
 #include "forms/Panel.h"
 #include "forms/PromptPanel.h"
+#include "forms/WindowModes.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -125,16 +126,13 @@ void DescribeWindow(TFormAffine& f)
     for (const auto& [panel, name] : panels)
         panel->setAccessibleName(name);
 
-    // The buttons read their captions; these say what a press does. The
-    // transformations' words are those of the 変換 menu's hints.
+    // The buttons read their captions; these say what a press does: the
+    // modes' buttons as their rows say (forms/WindowModes.h), ButtonIdentity
+    // in the words of MenuIdentity's designed hint.
+    for (const TWindowMode& m : WindowModes)
+        f.ModeButton(m.Mode)->setAccessibleDescription(QString::fromUtf16(m.Description));
     const std::pair<QPushButton*, QString> buttons[] = {
         {f.ButtonIdentity, u"変換しない状態に戻す"_s},
-        {f.ButtonEnlarge, u"拡大縮小の倍率を指定する"_s},
-        {f.ButtonTranslate, u"平行移動の量を指定する"_s},
-        {f.ButtonRotate, u"回転の角を指定する"_s},
-        {f.ButtonSymmetric, u"対称軸の角度を指定する"_s},
-        {f.ButtonMatrix, u"４つの要素を直接指定する"_s},
-        {f.ButtonBack, u"現在の合成変換を１つ前に戻す"_s},
         {f.ButtonHenkan1, CompositeName(1) + u"を現在の合成変換にする"_s},
         {f.ButtonHenkan2, CompositeName(2) + u"を現在の合成変換にする"_s},
         {f.ButtonClear, u"描いた図形を消去する"_s},
@@ -206,7 +204,7 @@ void DescribeDialog(TFormInquire& d)
     // The explanation comes first among the dialog's children, then the
     // prompt with its fields, then the buttons: read in that order.
     for (const TInquireMode& row : InquireModes()) {
-        QTextEdit* memo = d.*row.Memo;
+        QTextEdit* memo = d.Memo(row.Mode);
         memo->setAccessibleName(ExplanationLine(row, ExplanationTitleLine) + u"の説明"_s);
         memo->setAccessibleDescription(row.SpokenMatrix + ExplanationLine(row, ExplanationEffectLine));
     }

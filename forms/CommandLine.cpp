@@ -2,6 +2,7 @@
 
 #include "forms/Display.h"
 #include "forms/Notice.h"
+#include "forms/WindowModes.h"
 
 #include <QCommandLineParser>
 #include <QStringList>
@@ -53,15 +54,8 @@ constexpr TQtOption QtOptions[] = {
     {"sync", nullptr, "X11: synchronous X calls, for debugging."},
 };
 
-const QString Keys = uR"(
-キー / Keys:
-  Alt+E: 拡大縮小 / enlarge or shrink about the origin
-  Alt+R: 回転移動 / rotate about the origin
-  Alt+T: 平行移動 / translate
-  Alt+S: 対称移動 / reflect in a line through the origin
-  Alt+A: 任意行列 / apply a typed-in 2×2 matrix
-  Alt+B: １つ戻す / step the current composite back
-  Alt+I: 最初に戻す / reset the current composite to the identity
+// The keys after the modes'.
+const QString OtherKeys = uR"(  Alt+I: 最初に戻す / reset the current composite to the identity
   Alt+C, Ctrl+C: 消去 / clear the figure
   Ctrl+S: 授業か図を保存 / save the lesson (.affinep) or the planes (.png, .svg),
           each picture with the lesson inside
@@ -77,6 +71,15 @@ const QString Keys = uR"(
 表示切替: 合成変換を表示・非表示にする（表示するときは一段ずつ再生する）
   show or hide a composite on the right plane, replayed step by step when shown
 )"_s;
+
+// The keys, the modes' first, in mode order, from their rows.
+QString Keys()
+{
+    QString keys = u"\nキー / Keys:\n"_s;
+    for (const TWindowMode& m : WindowModes)
+        keys += u"  Alt+"_s + QChar(Accelerator(m.ButtonCaption)) + u": "_s + QString::fromUtf16(m.Help) + u'\n';
+    return keys + OtherKeys;
+}
 
 struct TOptions {
     QCommandLineParser Parser;
@@ -133,7 +136,7 @@ QString HelpText(bool withQtOptions)
     if (!withQtOptions)
         text += u"\nQt's own options work too, such as -platform <name>, -display <display> and\n"
                 "-style <style>: --help-all lists them.\n"_s;
-    return text + Keys;
+    return text + Keys();
 }
 
 } // namespace

@@ -35,14 +35,8 @@ inline constexpr TDesignedRect PanelHenkan{1, 1, 208, 141};
 inline constexpr TDesignedRect PanelShiki{209, 1, 490, 141};
 inline constexpr TDesignedRect PanelClose{699, 1, 84, 141};
 
-// In PanelHenkan.
+// In PanelHenkan; the modes' buttons are in WindowModes.h.
 inline constexpr TDesignedRect ButtonIdentity{23, 11, 142, 28};
-inline constexpr TDesignedRect ButtonEnlarge{11, 44, 86, 28};
-inline constexpr TDesignedRect ButtonTranslate{107, 42, 86, 28};
-inline constexpr TDesignedRect ButtonRotate{12, 76, 86, 28};
-inline constexpr TDesignedRect ButtonSymmetric{105, 75, 86, 28};
-inline constexpr TDesignedRect ButtonMatrix{10, 108, 86, 28};
-inline constexpr TDesignedRect ButtonBack{108, 106, 86, 28};
 
 // In PanelShiki: composite 1's strip, the formula, composite 2's strip.
 inline constexpr TDesignedRect PanelHenkan1{1, 1, 488, 38};

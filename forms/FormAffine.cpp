@@ -3,7 +3,6 @@
 
 #include "figure/DesignSizes.h"
 #include "figure/DrawingTools.h"
-#include "forms/Accessibility.h"
 #include "forms/DesignedRects.h"
 #include "forms/Docking.h"
 #include "forms/Fonts.h"
@@ -11,11 +10,8 @@
 #include "forms/GreyedReadOut.h"
 #include "forms/ImageView.h"
 #include "forms/Panel.h"
-#include "forms/PictureCommands.h"
-#ifdef AFFINEP_PRINT
-#include "forms/PrintCommand.h"
-#endif
 #include "forms/ReplayWait.h"
+#include "forms/WindowModes.h"
 #include "forms/WindowTexts.h"
 #include "model/Modes.h"
 
@@ -26,6 +22,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -108,6 +105,31 @@ void CondenseBrackets(const QList<TFormulaLabel*>& labels)
     }
 }
 
+// The members the design names for each mode's button and menu item, by mode.
+struct TModeMembers {
+    TMode Mode;
+    QPushButton* TFormAffine::*Button;
+    QAction* TFormAffine::*Item;
+};
+constexpr TModeMembers ModeMembers[] = {
+    {ModeEnlarge, &TFormAffine::ButtonEnlarge, &TFormAffine::MenuEnlarge},
+    {ModeRotate, &TFormAffine::ButtonRotate, &TFormAffine::MenuRotate},
+    {ModeTranslate, &TFormAffine::ButtonTranslate, &TFormAffine::MenuTranslate},
+    {ModeSymmetric, &TFormAffine::ButtonSymmetric, &TFormAffine::MenuSymmetric},
+    {ModeMatrix, &TFormAffine::ButtonMatrix, &TFormAffine::MenuAny},
+    {ModeBack, &TFormAffine::ButtonBack, &TFormAffine::Back1},
+};
+constexpr bool ModeMembersWhole()
+{
+    if (std::size(ModeMembers) != ModeCount)
+        return false;
+    for (int i = 0; i < ModeCount; ++i)
+        if (ModeMembers[i].Mode != i + 1 || !ModeMembers[i].Button || !ModeMembers[i].Item)
+            return false;
+    return true;
+}
+static_assert(ModeMembersWhole(), "ModeMembers: the button and the menu item of every mode, in mode order");
+
 QLineEdit* MakeMatrixBox(QWidget* parent, const QString& name, QPoint at, QStringView text)
 {
     auto* e = new QLineEdit(parent);
@@ -139,13 +161,18 @@ TFormAffine::TFormAffine()
     CreateFormula();
     CreateMenu();
     ConnectCommands();
-    AddPictureCommands(*this);
-#ifdef AFFINEP_PRINT
-    AddPrintCommand(*this);
-#endif
-    DescribeWindow(*this);
     resize(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height());
     move(DesignedLeft, DesignedTop);
+}
+
+QPushButton* TFormAffine::ModeButton(int mode) const
+{
+    return mode >= 1 && mode <= ModeCount ? this->*ModeMembers[mode - 1].Button : nullptr;
+}
+
+QAction* TFormAffine::ModeItem(int mode) const
+{
+    return mode >= 1 && mode <= ModeCount ? this->*ModeMembers[mode - 1].Item : nullptr;
 }
 
 void TFormAffine::CreateControls()
@@ -166,17 +193,11 @@ void TFormAffine::CreateControls()
 
     PanelHenkan = MakePanel(PanelMain, u"PanelHenkan"_s, Designed::PanelHenkan, alLeft);
     ButtonIdentity = MakeButton(PanelHenkan, u"ButtonIdentity"_s, Caption::ButtonIdentity, Designed::ButtonIdentity);
-    ButtonEnlarge =
-        MakeButton(PanelHenkan, u"ButtonEnlarge"_s, Caption::ButtonEnlarge, Designed::ButtonEnlarge, ModeEnlarge);
-    ButtonTranslate = MakeButton(PanelHenkan, u"ButtonTranslate"_s, Caption::ButtonTranslate, Designed::ButtonTranslate,
-                                 ModeTranslate);
-    ButtonRotate =
-        MakeButton(PanelHenkan, u"ButtonRotate"_s, Caption::ButtonRotate, Designed::ButtonRotate, ModeRotate);
-    ButtonSymmetric = MakeButton(PanelHenkan, u"ButtonSymmetric"_s, Caption::ButtonSymmetric, Designed::ButtonSymmetric,
-                                 ModeSymmetric);
-    ButtonMatrix =
-        MakeButton(PanelHenkan, u"ButtonMatrix"_s, Caption::ButtonMatrix, Designed::ButtonMatrix, ModeMatrix);
-    ButtonBack = MakeButton(PanelHenkan, u"ButtonBack"_s, Caption::ButtonBack, Designed::ButtonBack, ModeBack);
+    for (TMode mode : ButtonOrder) {
+        const TWindowMode& m = WindowMode(mode);
+        this->*ModeMembers[mode - 1].Button =
+            MakeButton(PanelHenkan, QString::fromUtf16(m.ButtonName), m.ButtonCaption, m.ButtonRect, mode);
+    }
 
     PanelShiki = MakePanel(PanelMain, u"PanelShiki"_s, Designed::PanelShiki, alClient);
     PanelHenkan1 = MakePanel(PanelShiki, u"PanelHenkan1"_s, Designed::PanelHenkan1, alTop, false);
@@ -242,12 +263,10 @@ void TFormAffine::CreateMenu()
         return a;
     };
     MenuIdentity = item(MenuHenkan, u"MenuIdentity"_s, Caption::MenuIdentity, 0);
-    MenuEnlarge = item(MenuHenkan, u"MenuEnlarge"_s, Caption::MenuEnlarge, ModeEnlarge);
-    MenuRotate = item(MenuHenkan, u"MenuRotate"_s, Caption::MenuRotate, ModeRotate);
-    MenuSymmetric = item(MenuHenkan, u"MenuSymmetric"_s, Caption::MenuSymmetric, ModeSymmetric);
-    MenuTranslate = item(MenuHenkan, u"MenuTranslate"_s, Caption::MenuTranslate, ModeTranslate);
-    MenuAny = item(MenuHenkan, u"MenuAny"_s, Caption::MenuAny, ModeMatrix);
-    Back1 = item(MenuHenkan, u"Back1"_s, Caption::Back1, ModeBack);
+    for (TMode mode : MenuOrder) {
+        const TWindowMode& m = WindowMode(mode);
+        this->*ModeMembers[mode - 1].Item = item(MenuHenkan, QString::fromUtf16(m.ItemName), m.ItemCaption, mode);
+    }
 
     MenuDraw = menuBar()->addMenu(QString::fromUtf16(Caption::MenuDraw));
     MenuDraw->setObjectName(u"MenuDraw"_s);

@@ -89,68 +89,79 @@ public:
     // the planes are shown afterwards.
     void Command(TInStroke InStroke, const std::function<void()>& handler);
 
+    // Called after every command and mouse event, which may have changed
+    // what the window shows. Set by the decorations (forms/Decorations.h),
+    // which the window does not know of.
+    std::function<void()> WorkShown;
+
     // The parameter dialog this window asks; set by StartUp with the dialog.
     TFormInquire* Inquire = nullptr;
 
-    QWidget* Client;
-    TImageView* ViewMoto;
-    TImageView* ViewSaki;
-    TPanel* PanelMain;
-    TPanel* PanelHenkan;
-    QPushButton* ButtonIdentity;
-    QPushButton* ButtonEnlarge;
-    QPushButton* ButtonTranslate;
-    QPushButton* ButtonRotate;
-    QPushButton* ButtonSymmetric;
-    QPushButton* ButtonMatrix;
-    QPushButton* ButtonBack;
-    TPanel* PanelShiki;
-    TPanel* PanelHenkan1;
-    QPushButton* ButtonHenkan1;
-    QLineEdit* EditHenkan1;
-    QPushButton* ButtonHouji1;
-    TPanel* PanelShiki1;
-    TPanel* PanelHenkan2;
-    QPushButton* ButtonHenkan2;
-    QLineEdit* EditHenkan2;
-    QPushButton* ButtonHyouji2;
-    TPanel* PanelClose;
-    QPushButton* ButtonClear;
-    QPushButton* ButtonClose;
+    // The button and the 変換 menu's item of a mode (forms/WindowModes.h);
+    // nullptr for a number that is no mode.
+    QPushButton* ModeButton(int mode) const;
+    QAction* ModeItem(int mode) const;
 
-    TFormulaLabel* Label1;
-    TFormulaLabel* LabelPDash;
-    TFormulaLabel* Label2;
-    TPanel* PanelMatrix;
-    TFormulaLabel* Label3;
-    TFormulaLabel* LabelP;
-    TFormulaLabel* Label4;
-    TPanel* PanelVector;
-    TFormulaLabel* Label5;
-    QLineEdit* EditA11;
-    QLineEdit* EditA12;
-    QLineEdit* EditA13;
-    QLineEdit* EditA21;
-    QLineEdit* EditA22;
-    QLineEdit* EditA23;
+    // The controls, by the design's names; each made once, by the constructor.
+    QWidget* Client = nullptr;
+    TImageView* ViewMoto = nullptr;
+    TImageView* ViewSaki = nullptr;
+    TPanel* PanelMain = nullptr;
+    TPanel* PanelHenkan = nullptr;
+    QPushButton* ButtonIdentity = nullptr;
+    QPushButton* ButtonEnlarge = nullptr;
+    QPushButton* ButtonTranslate = nullptr;
+    QPushButton* ButtonRotate = nullptr;
+    QPushButton* ButtonSymmetric = nullptr;
+    QPushButton* ButtonMatrix = nullptr;
+    QPushButton* ButtonBack = nullptr;
+    TPanel* PanelShiki = nullptr;
+    TPanel* PanelHenkan1 = nullptr;
+    QPushButton* ButtonHenkan1 = nullptr;
+    QLineEdit* EditHenkan1 = nullptr;
+    QPushButton* ButtonHouji1 = nullptr;
+    TPanel* PanelShiki1 = nullptr;
+    TPanel* PanelHenkan2 = nullptr;
+    QPushButton* ButtonHenkan2 = nullptr;
+    QLineEdit* EditHenkan2 = nullptr;
+    QPushButton* ButtonHyouji2 = nullptr;
+    TPanel* PanelClose = nullptr;
+    QPushButton* ButtonClear = nullptr;
+    QPushButton* ButtonClose = nullptr;
 
-    QMenu* MenuHenkan;
-    QAction* MenuIdentity;
-    QAction* MenuEnlarge;
-    QAction* MenuRotate;
-    QAction* MenuSymmetric;
-    QAction* MenuTranslate;
-    QAction* MenuAny;
-    QAction* Back1;
-    QMenu* MenuDraw;
-    QAction* MenuClear;
-    QMenu* MenuLineKind;
-    QAction* MenuLine;
-    QAction* MenuCurve;
-    QAction* MenuEn;
-    QMenu* MenuColor;
-    QAction* MenuLime;
-    QAction* MenuGreen;
+    TFormulaLabel* Label1 = nullptr;
+    TFormulaLabel* LabelPDash = nullptr;
+    TFormulaLabel* Label2 = nullptr;
+    TPanel* PanelMatrix = nullptr;
+    TFormulaLabel* Label3 = nullptr;
+    TFormulaLabel* LabelP = nullptr;
+    TFormulaLabel* Label4 = nullptr;
+    TPanel* PanelVector = nullptr;
+    TFormulaLabel* Label5 = nullptr;
+    QLineEdit* EditA11 = nullptr;
+    QLineEdit* EditA12 = nullptr;
+    QLineEdit* EditA13 = nullptr;
+    QLineEdit* EditA21 = nullptr;
+    QLineEdit* EditA22 = nullptr;
+    QLineEdit* EditA23 = nullptr;
+
+    QMenu* MenuHenkan = nullptr;
+    QAction* MenuIdentity = nullptr;
+    QAction* MenuEnlarge = nullptr;
+    QAction* MenuRotate = nullptr;
+    QAction* MenuSymmetric = nullptr;
+    QAction* MenuTranslate = nullptr;
+    QAction* MenuAny = nullptr;
+    QAction* Back1 = nullptr;
+    QMenu* MenuDraw = nullptr;
+    QAction* MenuClear = nullptr;
+    QMenu* MenuLineKind = nullptr;
+    QAction* MenuLine = nullptr;
+    QAction* MenuCurve = nullptr;
+    QAction* MenuEn = nullptr;
+    QMenu* MenuColor = nullptr;
+    QAction* MenuLime = nullptr;
+    QAction* MenuGreen = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -169,11 +180,11 @@ private:
     void CreateMenu();
     void ConnectCommands();
     void ConnectHistoryKeys();
+    void ConnectStrokes();
     void SetFormulaColor(std::uint32_t rgb);
     void ShowStrip(const TTransMat& M);
     // Runs a handler through the error handler, then shows what it drew.
-    template <class F>
-    void Run(F&& handler);
+    void Run(const std::function<void()>& handler);
     // A mouse event of the left image; a stroke that ends there (released,
     // or ended by an error) goes into the history.
     template <class F>

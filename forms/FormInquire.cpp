@@ -1,6 +1,5 @@
 #include "forms/FormInquire.h"
 
-#include "forms/Accessibility.h"
 #include "forms/Docking.h"
 #include "forms/ErrorHandler.h"
 #include "forms/Fonts.h"
@@ -20,6 +19,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -66,6 +67,37 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& tex
     return b;
 }
 
+// The memo the design names for each elementary mode, in the order of the
+// model's ElementaryModes.
+struct TModeMemo {
+    TMode Mode;
+    QTextEdit* TFormInquire::*Memo;
+};
+constexpr TModeMemo ModeMemos[] = {
+    {ModeEnlarge, &TFormInquire::MemoEnlarge},     {ModeRotate, &TFormInquire::MemoRotate},
+    {ModeTranslate, &TFormInquire::MemoTranslate}, {ModeSymmetric, &TFormInquire::MemoSymmetric},
+    {ModeMatrix, &TFormInquire::MemoAny},
+};
+constexpr bool ModeMemosWhole()
+{
+    if (std::size(ModeMemos) != ElementaryCount)
+        return false;
+    for (int i = 0; i < ElementaryCount; ++i)
+        if (ModeMemos[i].Mode != ElementaryModes[i].Mode || !ModeMemos[i].Memo)
+            return false;
+    return true;
+}
+static_assert(ModeMemosWhole(), "ModeMemos: a memo for every elementary mode, in the model's order");
+
+// The row's place in ElementaryModes, which both tables share; -1 for none.
+int ElementaryIndex(int mode)
+{
+    for (int i = 0; i < ElementaryCount; ++i)
+        if (ElementaryModes[i].Mode == mode)
+            return i;
+    return -1;
+}
+
 // The explanation is laid out when its memo is first shown, not at start-up,
 // where it would only delay the main window.
 void FillMemo(QTextEdit* memo, const TInquireMode& row)
@@ -99,8 +131,10 @@ void TFormInquire::CreateContents()
     if (Edit1)
         return;
     TDocking* dock = TDocking::Of(this);
-    for (const TInquireMode& row : InquireModes())
-        this->*row.Memo = MakeMemo(this, row.MemoName);
+    for (const TModeMemo& m : ModeMemos) {
+        const TInquireMode* row = InquireMode(m.Mode);
+        this->*m.Memo = MakeMemo(this, row ? row->MemoName : QString());
+    }
 
     PanelInquire = new TPanel(this, false);
     PanelInquire->setObjectName(u"PanelInquire"_s);
@@ -133,7 +167,8 @@ void TFormInquire::CreateContents()
         }
     });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonCancelClick(); }); });
-    DescribeDialog(*this);
+    if (ContentsMade)
+        ContentsMade();
 }
 
 void TFormInquire::setVisible(bool visible)
@@ -157,8 +192,8 @@ QString TFormInquire::Prompt(int mode)
 
 QTextEdit* TFormInquire::Memo(int mode) const
 {
-    const TInquireMode* row = InquireMode(mode);
-    return row ? this->*row->Memo : nullptr;
+    const int i = ElementaryIndex(mode);
+    return i >= 0 ? this->*ModeMemos[i].Memo : nullptr;
 }
 
 void TFormInquire::FormPaint()
@@ -170,10 +205,11 @@ void TFormInquire::FormPaint()
     Edit4->setVisible(count > 3);
     if (row) {
         PanelEdit->SetText(row->Prompt);
-        FillMemo(this->*row->Memo, *row);
-        (this->*row->Memo)->show();
+        FillMemo(Memo(Mode), *row);
+        Memo(Mode)->show();
     }
-    DescribeDialogMode(*this);
+    if (ModeShown)
+        ModeShown();
 }
 
 void TFormInquire::showEvent(QShowEvent* event)

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 
 class QLineEdit;
 class QTextEdit;
@@ -23,7 +24,7 @@ class TFormInquire : public QDialog {
 public:
     explicit TFormInquire(QWidget* parent = nullptr);
 
-    std::uint8_t Mode = 1; // ModeEnlarge .. ModeMatrix
+    std::uint8_t Mode = 1; // an elementary mode (model/Modes.h)
     double Value1 = 0, Value2 = 0, Value3 = 0, Value4 = 0;
 
     QTextEdit* MemoEnlarge = nullptr;
@@ -45,16 +46,22 @@ public:
 
     // How many fields the mode asks for (1, 2 or 4).
     static int FieldCount(int mode);
-    // The prompt text drawn behind the fields for ModeEnlarge .. ModeMatrix.
+    // The prompt text drawn behind the fields of an elementary mode.
     static QString Prompt(int mode);
+    // The memo that explains an elementary mode; nullptr for any other number.
     QTextEdit* Memo(int mode) const;
 
-    // The mode's fields, prompt and explanation; the focus to Edit1 with its
-    // text selected.
+    // The mode's fields, prompt and explanation. The focus goes to Edit1
+    // when the dialog is shown (showEvent), not on every paint.
     void FormPaint();
     void ButtonOkClick();
     void ButtonCancelClick();
     void FormClose();
+
+    // Set by the decorations (forms/Decorations.h), which the dialog does not
+    // know of: called once its controls are made, and each time it shows a mode.
+    std::function<void()> ContentsMade;
+    std::function<void()> ModeShown;
 
     void done(int result) override;
     void setVisible(bool visible) override;

@@ -1,6 +1,7 @@
 #include "forms/PictureCommands.h"
 
 #include "figure/PlanePicture.h"
+#include "forms/FileAsk.h"
 #include "forms/FormAffine.h"
 #include "forms/ImageView.h"
 #include "util/RunError.h"
@@ -9,10 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
-#include <QDir>
-#include <QFileDialog>
 #include <QPushButton>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -20,22 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace affine {
-
-std::function<QString(QWidget*, const QString&, const QString&, const QString&)> AskSavePath =
-    [](QWidget* parent, const QString& caption, const QString& file, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, caption, file, filter);
-    };
-
-std::function<QString(QWidget*, const QString&, const QString&, const QString&)> AskOpenPath =
-    [](QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
-        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
-    };
-
-QString DefaultSaveFolder()
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return folder.isEmpty() || !QDir(folder).exists() ? QDir::homePath() : folder;
-}
 
 namespace {
 

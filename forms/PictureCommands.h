@@ -4,27 +4,10 @@
 // window looks as designed.
 #pragma once
 
-#include <QString>
-
-#include <functional>
-
-class QWidget;
-
 namespace affine {
 
 class TFormAffine;
 struct TPictureLayout;
-
-// Asks for the file to save to; an empty answer cancels. Tests replace it.
-extern std::function<QString(QWidget* parent, const QString& caption, const QString& file, const QString& filter)>
-    AskSavePath;
-
-// Asks for a file to open; an empty answer cancels. Tests replace it.
-extern std::function<QString(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)>
-    AskOpenPath;
-// The user's Pictures folder, home when there is none: where Ctrl+S saves
-// and Ctrl+O looks first.
-QString DefaultSaveFolder();
 
 // Adds both keys to the window, as actions of its own.
 void AddPictureCommands(TFormAffine& Form);

@@ -1,6 +1,7 @@
 #include "forms/StartUp.h"
 
 #include "forms/AppSetup.h"
+#include "forms/Decorations.h"
 #include "forms/ErrorHandler.h"
 #include "forms/Fonts.h"
 #include "forms/FormAffine.h"
@@ -50,6 +51,7 @@ TFormAffine* StartUp(QApplication& app)
     QApplication::setFont(usual);
     Guarded([] { FormAffine->FormCreate(); });
     FormInquire = new TFormInquire(FormAffine);
+    Decorate(*FormAffine, *FormInquire);
     FormAffine->Inquire = FormInquire;
     if (const QString warning = WindowFitWarning(*FormAffine); !warning.isEmpty())
         Notice(warning);

@@ -1,5 +1,5 @@
 // The texts the main window shows: its title and hint, the menus, the
-// buttons' captions, the formula's brackets and letters and the matrix
+// buttons' captions (those of the modes are in WindowModes.h), the formula's brackets and letters and the matrix
 // boxes' designed start texts. Plain C++, so that a program that paints the
 // same texts without the window's code can read them here too.
 //
@@ -21,12 +21,6 @@ inline constexpr char16_t FormAffine[] = u"一次変換プラス平行移動";
 
 inline constexpr char16_t MenuHenkan[] = u"　　変換　  &";
 inline constexpr char16_t MenuIdentity[] = u"単位行列に戻す &Init";
-inline constexpr char16_t MenuEnlarge[] = u"拡大縮小 &Enlarge";
-inline constexpr char16_t MenuRotate[] = u"回転移動 &Rotate";
-inline constexpr char16_t MenuSymmetric[] = u"対称移動 &Symmetric";
-inline constexpr char16_t MenuTranslate[] = u"平行移動 &Translate";
-inline constexpr char16_t MenuAny[] = u"任意の行列 &Arbitrary";
-inline constexpr char16_t Back1[] = u"１つ戻す &Back";
 inline constexpr char16_t MenuDraw[] = u"　　図形 &";
 inline constexpr char16_t MenuClear[] = u"消去";
 inline constexpr char16_t MenuLineKind[] = u"種類";
@@ -38,12 +32,6 @@ inline constexpr char16_t MenuLime[] = u"明緑→明赤，明青";
 inline constexpr char16_t MenuGreen[] = u"暗緑→暗赤，暗青";
 
 inline constexpr char16_t ButtonIdentity[] = u"最初に戻す &I";
-inline constexpr char16_t ButtonEnlarge[] = u"拡大縮小 &E";
-inline constexpr char16_t ButtonTranslate[] = u"平行移動 &T";
-inline constexpr char16_t ButtonRotate[] = u"回転移動 &R";
-inline constexpr char16_t ButtonSymmetric[] = u" 対称移動 &S";
-inline constexpr char16_t ButtonMatrix[] = u"任意行列 &A";
-inline constexpr char16_t ButtonBack[] = u"１つ戻す &B";
 inline constexpr char16_t ButtonHenkan1[] = u"合成変換１";
 inline constexpr char16_t ButtonHouji1[] = u"表示切替";
 inline constexpr char16_t ButtonHenkan2[] = u"合成変換２";

@@ -1,14 +1,8 @@
 #include "model/Modes.h"
 
-namespace affine {
+#include "util/NumberText.h"
 
-const TModeInfo ElementaryModes[5] = {
-    {ModeEnlarge, 1, 'E', [](TTransMat& M, const double (&v)[4]) { Enlarge(M, v[0]); }},
-    {ModeRotate, 1, 'R', [](TTransMat& M, const double (&v)[4]) { Rotate(M, v[0]); }},
-    {ModeTranslate, 2, 'T', [](TTransMat& M, const double (&v)[4]) { Translate(M, v[0], v[1]); }},
-    {ModeSymmetric, 1, 'S', [](TTransMat& M, const double (&v)[4]) { Symmetric(M, v[0]); }},
-    {ModeMatrix, 4, 'A', [](TTransMat& M, const double (&v)[4]) { ApplyMatrix(M, v[0], v[1], v[2], v[3]); }},
-};
+namespace affine {
 
 const TModeInfo* ModeInfo(int mode)
 {
@@ -24,6 +18,25 @@ const TModeInfo* ModeOfLetter(char letter)
         if (m.Letter == letter)
             return &m;
     return nullptr;
+}
+
+std::string TermText(const TModeInfo& Mode, const double (&Values)[4])
+{
+    std::string term(1, Mode.Letter);
+    for (int i = 0; i < Mode.ValueCount; ++i) {
+        term += i == 0 ? '(' : ',';
+        term += FloatText(Values[i]);
+    }
+    term += ')';
+    return term;
+}
+
+void PutTerm(TTransMat& M, TMode Mode, const double (&Values)[4])
+{
+    std::string expr = TermText(*ModeInfo(Mode), Values);
+    expr += "\u2190"; // the arrow
+    expr += M.Expr;
+    M.Expr = std::move(expr);
 }
 
 } // namespace affine

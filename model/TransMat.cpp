@@ -1,6 +1,6 @@
 #include "model/TransMat.h"
 
-#include "util/NumberText.h"
+#include "model/Modes.h"
 #include "util/RunError.h"
 
 #include <cmath>
@@ -9,8 +9,6 @@
 namespace affine {
 
 namespace {
-
-const std::string Arrow = "\u2190";
 
 using TBlock = double[2][3];
 
@@ -56,7 +54,7 @@ void Enlarge(TTransMat& M, double k)
         for (int j = 0; j < 3; ++j)
             scratch[i][j] = k * M.A[i][j];
     Commit(M, scratch);
-    M.Expr = "E(" + FloatText(k) + ")" + Arrow + M.Expr;
+    PutTerm(M, ModeEnlarge, {k});
 }
 
 void Rotate(TTransMat& M, double theta)
@@ -64,14 +62,14 @@ void Rotate(TTransMat& M, double theta)
     const double r = Radians(theta);
     const double c = std::cos(r), s = std::sin(r);
     CombineRows(M, c, -s, s, c);
-    M.Expr = "R(" + FloatText(theta) + ")" + Arrow + M.Expr;
+    PutTerm(M, ModeRotate, {theta});
 }
 
 void Translate(TTransMat& M, double e, double f)
 {
     TBlock scratch = {{M.A[0][0], M.A[0][1], M.A[0][2] + e}, {M.A[1][0], M.A[1][1], M.A[1][2] + f}};
     Commit(M, scratch);
-    M.Expr = "T(" + FloatText(e) + "," + FloatText(f) + ")" + Arrow + M.Expr;
+    PutTerm(M, ModeTranslate, {e, f});
 }
 
 void Symmetric(TTransMat& M, double theta)
@@ -79,13 +77,13 @@ void Symmetric(TTransMat& M, double theta)
     const double r = Radians(theta);
     const double c = std::cos(2 * r), s = std::sin(2 * r);
     CombineRows(M, c, s, s, -c);
-    M.Expr = "S(" + FloatText(theta) + ")" + Arrow + M.Expr;
+    PutTerm(M, ModeSymmetric, {theta});
 }
 
 void ApplyMatrix(TTransMat& M, double a, double b, double c, double d)
 {
     CombineRows(M, a, b, c, d);
-    M.Expr = "A(" + FloatText(a) + "," + FloatText(b) + "," + FloatText(c) + "," + FloatText(d) + ")" + Arrow + M.Expr;
+    PutTerm(M, ModeMatrix, {a, b, c, d});
 }
 
 void CopyTransMat(TTransMat& Dst, const TTransMat& Src) { Dst = Src; }

@@ -7,7 +7,8 @@
 // Composition order: every elementary transformation is composed *after* the
 // map already held (the matrix is left-multiplied, the translation column
 // taking part), and its term is written in front of the old Expr. So
-// E(2)←R(30)←I is "first rotate by 30°, then enlarge by 2".
+// E(2)←R(30)←I is "first rotate by 30°, then enlarge by 2". The term, its
+// letter and its values, is built by the mode's row (model/Modes.h).
 //
 // Each procedure checks its result before storing it: a result that is not a
 // finite double throws EOverflow and leaves the record as it was.

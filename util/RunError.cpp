@@ -40,7 +40,7 @@ EWriteError::EWriteError(TWriteFault fault, const std::string& path, const std::
 
 namespace {
 
-const char* LessonFaultText(TLessonFault fault)
+std::string LessonFaultText(TLessonFault fault, const std::string& detail)
 {
     switch (fault) {
     case TLessonFault::NotALesson: return "授業のファイルではありません";
@@ -53,7 +53,8 @@ const char* LessonFaultText(TLessonFault fault)
     case TLessonFault::BadKind: return "点の種類は 1, 2, 255 のどれかです";
     case TLessonFault::TooManyPoints: return "点が多すぎます（65535 個まで）";
     case TLessonFault::TooManySteps: return "変換が多すぎます（合成変換ひとつに 255 個まで）";
-    case TLessonFault::BadMode: return "変換の種類は E, R, T, S, A のどれかです";
+    case TLessonFault::BadMode: // the letters the file's version knows come from the lesson reader
+        return detail.empty() ? "変換の種類が正しくありません" : "変換の種類は " + detail + " のどれかです";
     case TLessonFault::BadSetting: return "設定の値が範囲の外です";
     case TLessonFault::TooLarge: return "授業のファイルとしては大きすぎます";
     case TLessonFault::Damaged: return "ファイルが壊れています";
@@ -72,6 +73,7 @@ std::string LessonDetailText(TLessonFault fault, const std::string& detail)
         return {};
     switch (fault) {
     case TLessonFault::Newer: return "\n保存した版の形式：" + detail;
+    case TLessonFault::BadMode: return {};
     case TLessonFault::BadLine: return "\nここに来る行：" + detail;
     case TLessonFault::StepRefused: return "\n" + detail;
     default: return "（" + detail + "）";
@@ -81,7 +83,7 @@ std::string LessonDetailText(TLessonFault fault, const std::string& detail)
 } // namespace
 
 ELessonError::ELessonError(TLessonFault fault, int line, const std::string& detail, const std::string& path)
-    : ERunError(std::string("授業を開けません：") + LessonFaultText(fault) +
+    : ERunError(std::string("授業を開けません：") + LessonFaultText(fault, detail) +
                 (line > 0 ? "（" + std::to_string(line) + " 行目）" : std::string()) + LessonDetailText(fault, detail) +
                 (path.empty() ? std::string() : "\n" + path)),
       Fault(fault), Line(line), Detail(detail)

@@ -76,7 +76,7 @@ enum class TLessonFault {
     BadKind,        // a point whose Kind is not 1, 2 or 255
     TooManyPoints,  // more than the figure store holds
     TooManySteps,   // more than a composite's stack holds
-    BadMode,        // a step of no known transformation
+    BadMode,        // a step of no transformation the file's version knows; Detail lists their letters
     StepRefused,    // a step the composite refuses (its composition overflows); Detail is the push's error
     BadSetting,     // current composite, colour, figure kind or shown out of range
     TooLarge,       // a file far larger than any lesson
@@ -91,8 +91,8 @@ enum class TLessonFault {
 // A file that cannot be opened as a lesson. Line is the line of the lesson
 // text where the fault was found (0 when none); Detail adds what the line
 // should hold (BadLine), the version found (Newer, a short excerpt), the
-// push's own error (StepRefused), what the SVG holds (SvgShape) or the
-// system's reason.
+// letters the file's version knows (BadMode), the push's own error
+// (StepRefused), what the SVG holds (SvgShape) or the system's reason.
 class ELessonError : public ERunError {
 public:
     ELessonError(TLessonFault fault, int line = 0, const std::string& detail = {}, const std::string& path = {});

@@ -9,8 +9,14 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTest>
 
 enum class TToolFailures { Quiet, Warn };
+
+// How long a wait for a condition may take before the test gives up: long
+// enough for a machine kept busy by other work, where a window takes seconds
+// to come up. A wait ends as soon as its condition holds.
+constexpr int Patience = 120000;
 
 inline QString RunTool(const QProcessEnvironment& env, const QStringList& args, int timeoutMs,
                        TToolFailures failures = TToolFailures::Quiet)
@@ -27,4 +33,18 @@ inline QString RunTool(const QProcessEnvironment& env, const QStringList& args, 
     if (failures == TToolFailures::Warn && p.exitCode() != 0)
         qWarning().noquote() << args.join(u' ') << "said:" << QString::fromUtf8(p.readAllStandardError());
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// Gives the window the X focus (there is no window manager) and says whether
+// it has it. A window takes the focus only once it is mapped, and a dialog
+// that has just closed leaves none: asked again until the X server says so.
+inline bool FocusWindow(const QProcessEnvironment& env, const QString& window)
+{
+    return QTest::qWaitFor(
+        [&] {
+            RunTool(env, {QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"), window},
+                    Patience);
+            return RunTool(env, {QStringLiteral("xdotool"), QStringLiteral("getwindowfocus")}, Patience) == window;
+        },
+        Patience);
 }

@@ -23,6 +23,8 @@ EVENTS = [
     "object:text-changed",
     "object:state-changed",
     "object:children-changed",
+    # Last: once the program sends it, it knows of every listener above.
+    "window:activate",
 ]
 
 

@@ -70,7 +70,7 @@ private slots:
 
 private:
     QProcessEnvironment env() const;
-    QString run(const QStringList& args, int timeoutMs = 20000);
+    QString run(const QStringList& args, int timeoutMs = Patience);
     // The program's tree; with a name, also written to the shots folder as read aloud.
     QJsonObject tree(const QString& keepAs = {});
     QJsonObject node(const QString& role, const QString& name) { return Find(tree(), role, name); }
@@ -78,6 +78,7 @@ private:
     {
         return node(role, name)[u"description"_s].toString();
     }
+    bool focus(const QString& window);
     bool keys(const QString& window, const QStringList& keys);
     QString press(const QString& role, const QString& name);
 
@@ -130,10 +131,12 @@ QJsonObject TestAtSpi::tree(const QString& keepAs)
     return doc.object();
 }
 
+bool TestAtSpi::focus(const QString& window) { return FocusWindow(env(), window); }
+
 bool TestAtSpi::keys(const QString& window, const QStringList& keys)
 {
-    // No window manager: the window gets the focus before any key.
-    run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, window});
+    if (!focus(window))
+        return false;
     run(QStringList{u"xdotool"_s, u"key"_s} + keys);
     return true;
 }
@@ -150,11 +153,22 @@ void TestAtSpi::listen()
     Listener.setProcessEnvironment(env());
     Listener.start(Python, {QStringLiteral(AFFINEP_ATSPI_READER), u"listen"_s, App});
     QVERIFY(Listener.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT((ListenerOut += Listener.readAllStandardOutput()).startsWith("ready\n"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT((ListenerOut += Listener.readAllStandardOutput()).startsWith("ready\n"), Patience);
     ListenerOut.remove(0, 6);
-    // The registry tells the program of the new listener; the program sends
-    // only the events someone listens to.
-    QTest::qWait(1000);
+    // The registry tells the program of the new listener, and the program
+    // sends only the events someone listens to: the window's activation, the
+    // last kind the listener asked for, is heard once the program knows them all.
+    QVERIFY2(
+        QTest::qWaitFor(
+            [&] {
+                // Away to the root window and back: the window is activated again.
+                const QString root = run({u"xwininfo"_s, u"-root"_s}).section(u"Window id: "_s, 1).section(u' ', 0, 0);
+                run({u"xdotool"_s, u"windowfocus"_s, root});
+                return focus(Window) &&
+                       QTest::qWaitFor([&] { return heard(u"window:activate"_s, u"一次変換プラス平行移動"_s); }, 2000);
+            },
+            Patience),
+        "the program never told the listener of its window's activation");
 }
 
 bool TestAtSpi::heard(const QString& type, const QString& name, const QString& data)
@@ -174,7 +188,7 @@ bool TestAtSpi::heard(const QString& type, const QString& name, const QString& d
 void TestAtSpi::stopListening()
 {
     Listener.closeWriteChannel();
-    if (!Listener.waitForFinished(5000)) {
+    if (!Listener.waitForFinished(Patience)) {
         Listener.kill();
         Listener.waitForFinished();
     }
@@ -200,7 +214,7 @@ void TestAtSpi::initTestCase()
     QVERIFY(Xvfb.waitForStarted());
     QByteArray number;
     QTRY_VERIFY_WITH_TIMEOUT(
-        (number += Xvfb.readAllStandardOutput()).endsWith('\n') || Xvfb.state() == QProcess::NotRunning, 20000);
+        (number += Xvfb.readAllStandardOutput()).endsWith('\n') || Xvfb.state() == QProcess::NotRunning, Patience);
     QVERIFY2(number.endsWith('\n'), "Xvfb did not start");
     Display = u":"_s + QString::fromLatin1(number.trimmed());
 
@@ -223,7 +237,7 @@ void TestAtSpi::cleanupTestCase()
     for (QProcess* p : {&Program, &Xvfb}) {
         if (p->state() != QProcess::NotRunning) {
             p->terminate();
-            if (!p->waitForFinished(5000)) {
+            if (!p->waitForFinished(Patience)) {
                 p->kill();
                 p->waitForFinished();
             }
@@ -306,17 +320,17 @@ void TestAtSpi::pushThroughTheDialog()
     QCOMPARE(Find(d, u"panel"_s, u"値の入力欄"_s)[u"description"_s].toString(), u"ａ の値を入力してください"_s);
     QCOMPARE(Find(d, u"text"_s, u"ａ"_s)[u"description"_s].toString(), u"拡大縮小の倍率"_s);
 
-    run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, dialog});
+    QVERIFY(focus(dialog));
     run({u"xdotool"_s, u"type"_s, u"2"_s});
     run({u"xdotool"_s, u"key"_s, u"Return"_s});
 
     // The change of the matrix as the bus carries it: each box's new text,
     // the formula's new sentence, the right plane's new words.
-    QTRY_VERIFY_WITH_TIMEOUT(heard(u"object:text-changed:insert"_s, u"a11"_s, u" 2.000"_s), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(heard(u"object:text-changed:insert"_s, u"a22"_s, u" 2.000"_s), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(heard(u"object:text-changed:insert"_s, u"合成変換１の式"_s, u"E(2)←I"_s), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(heard(u"object:property-change:accessible-description"_s, u"変換の式"_s), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(heard(u"object:property-change:accessible-description"_s, u"右の座標平面"_s), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(heard(u"object:text-changed:insert"_s, u"a11"_s, u" 2.000"_s), Patience);
+    QTRY_VERIFY_WITH_TIMEOUT(heard(u"object:text-changed:insert"_s, u"a22"_s, u" 2.000"_s), Patience);
+    QTRY_VERIFY_WITH_TIMEOUT(heard(u"object:text-changed:insert"_s, u"合成変換１の式"_s, u"E(2)←I"_s), Patience);
+    QTRY_VERIFY_WITH_TIMEOUT(heard(u"object:property-change:accessible-description"_s, u"変換の式"_s), Patience);
+    QTRY_VERIFY_WITH_TIMEOUT(heard(u"object:property-change:accessible-description"_s, u"右の座標平面"_s), Patience);
     QVERIFY(!heard(u"object:property-change:accessible-description"_s, u"左の座標平面"_s));
     stopListening();
 
@@ -334,20 +348,22 @@ void TestAtSpi::strokeAndClear()
     QVERIFY2(at.size() == 4 && at[2].toInt() > 200, "the left plane has no extents on the screen");
     const int left = at[0].toInt(), top = at[1].toInt();
     const auto to = [&](int x, int y) { return QStringList{QString::number(left + x), QString::number(top + y)}; };
-    run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, Window});
+    QVERIFY(focus(Window));
     run(QStringList{u"xdotool"_s, u"mousemove"_s, u"--sync"_s} + to(140, 100));
     run({u"xdotool"_s, u"mousedown"_s, u"1"_s});
     run(QStringList{u"xdotool"_s, u"mousemove"_s, u"--sync"_s} + to(170, 100));
     run(QStringList{u"xdotool"_s, u"mousemove"_s, u"--sync"_s} + to(200, 110));
     run({u"xdotool"_s, u"mouseup"_s, u"1"_s});
     QTRY_VERIFY_WITH_TIMEOUT(
-        description(u"canvas"_s, u"左の座標平面"_s).contains(u"描いた線 1 本（直線 1 本）、色は明緑 1 本。"_s), 10000);
+        description(u"canvas"_s, u"左の座標平面"_s).contains(u"描いた線 1 本（直線 1 本）、色は明緑 1 本。"_s),
+        Patience);
     QVERIFY(description(u"image"_s, u"右の座標平面"_s)
                 .contains(u"変換した図形は、描いた線 1 本（直線 1 本）、色は明るい色 1 本。"_s));
     tree(u"atspi-tree.txt"_s);
 
     QVERIFY(keys(Window, {u"alt+c"_s}));
-    QTRY_VERIFY_WITH_TIMEOUT(description(u"canvas"_s, u"左の座標平面"_s).endsWith(u"描いた線はありません。"_s), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(description(u"canvas"_s, u"左の座標平面"_s).endsWith(u"描いた線はありません。"_s),
+                             Patience);
     QVERIFY(description(u"image"_s, u"右の座標平面"_s).endsWith(u"変換する線はありません。"_s));
 }
 
@@ -355,7 +371,7 @@ void TestAtSpi::pressedThroughAtSpi()
 {
     // As a screen reader user presses a button: its action through AT-SPI.
     press(u"push button"_s, u"合成変換２"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(description(u"text"_s, u"合成変換２の式"_s).startsWith(u"現在の合成変換。"_s), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(description(u"text"_s, u"合成変換２の式"_s).startsWith(u"現在の合成変換。"_s), Patience);
     QVERIFY(description(u"text"_s, u"合成変換１の式"_s).startsWith(u"現在の合成変換ではありません。"_s));
     QVERIFY(description(u"panel"_s, u"変換の式"_s).startsWith(u"合成変換２の行列。x' ＝ 1.000 x"_s));
     QCOMPARE(node(u"text"_s, u"a11"_s)[u"text"_s].toString(), u" 1.000"_s);
@@ -363,7 +379,7 @@ void TestAtSpi::pressedThroughAtSpi()
     QVERIFY(node(u"text"_s, u"合成変換２の式"_s)[u"enabled"_s].toBool());
 
     press(u"push button"_s, u"合成変換１の表示切替"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(description(u"text"_s, u"合成変換１の式"_s).contains(u"非表示。"_s), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(description(u"text"_s, u"合成変換１の式"_s).contains(u"非表示。"_s), Patience);
     QCOMPARE(description(u"push button"_s, u"合成変換１の表示切替"_s),
              u"今は非表示。押すと合成変換１を最初から順に表示します。"_s);
     QVERIFY(description(u"image"_s, u"右の座標平面"_s)

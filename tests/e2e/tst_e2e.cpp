@@ -78,7 +78,7 @@ private:
 
     QString window();
     QPoint leftPlane(const QString& window);
-    QString run(const QStringList& args, int timeoutMs = 10000);
+    QString run(const QStringList& args, int timeoutMs = Patience);
     QImage screenshot();
     QProcessEnvironment env() const;
     // Starts one more program with the extra arguments and environment; its window.
@@ -136,7 +136,7 @@ void TestEndToEnd::initTestCase()
         number += Xvfb.readAllStandardOutput();
         return number.endsWith('\n') || Xvfb.state() == QProcess::NotRunning;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(ready(), Patience);
     QVERIFY2(number.endsWith('\n'),
              qPrintable(u"Xvfb ended: "_s + QString::fromLocal8Bit(Xvfb.readAllStandardError())));
     Display = u":"_s + QString::fromLatin1(number.trimmed());
@@ -167,20 +167,12 @@ void TestEndToEnd::cleanupTestCase()
 void TestEndToEnd::enlargeThenDrawLine()
 {
     const QString window =
-        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--name"_s, u"一次変換プラス平行移動"_s}, 20000)
+        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"一次変換プラス平行移動"_s})
             .section(u'\n', 0, 0);
     QVERIFY2(!window.isEmpty(), "the main window did not appear");
-    // No window manager: give the window the focus before any key.
-    run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, window});
-    run({u"xdotool"_s, u"key"_s, u"alt+e"_s});
-    const QString dialog =
-        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--name"_s, u"変換要素入力"_s}, 10000).section(u'\n', 0, 0);
-    QVERIFY2(!dialog.isEmpty(), "the dialog did not appear");
-    run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, dialog});
-    run({u"xdotool"_s, u"type"_s, u"2"_s});
-    run({u"xdotool"_s, u"key"_s, u"Return"_s});
-    QTRY_VERIFY_WITH_TIMEOUT(
-        run({u"xdotool"_s, u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}).isEmpty(), 10000);
+    // No window manager: the window has the focus before any key, the dialog
+    // before the number is typed, and it has gone before the stroke.
+    QVERIFY2(transform(window, u"alt+e"_s, {u"2"_s}), "the enlarge dialog did not take 2 and close");
 
     const QPoint plane = leftPlane(window);
     QVERIFY2(plane.y() >= 0, "the left plane's frame was not found");
@@ -199,7 +191,7 @@ void TestEndToEnd::enlargeThenDrawLine()
     // (2, 0). A slow machine may take a moment to put the redraw on the screen.
     const int right = left + MotoWidth;
     QImage shot;
-    QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot()).pixel(right + 164, top + 81) == Red, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot()).pixel(right + 164, top + 81) == Red, Patience);
     QCOMPARE(shot.pixel(right + 224, top + 141), Red);
     QCOMPARE(shot.pixel(left + 150, top + 111), 0xFF00FF00u); // lime on the left plane
     QCOMPARE(shot.pixel(right + 164, top + 111), 0xFFFFFFFFu);
@@ -242,7 +234,7 @@ void TestEndToEnd::interleavedInput()
 {
     const QString win = window();
     QVERIFY(!win.isEmpty());
-    run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, win});
+    QVERIFY(focus(win));
     const QPoint plane = leftPlane(win);
     QVERIFY2(plane.x() >= 0, "the left plane's frame was not found");
     const auto at = [&](int x, int y) {
@@ -258,7 +250,7 @@ void TestEndToEnd::interleavedInput()
     xdo(QStringList{u"mousemove"_s} + at(40, 40) + QStringList{u"mousedown"_s, u"1"_s, u"mousemove"_s} + at(70, 60) +
         QStringList{u"key"_s, u"ctrl+c"_s, u"mousemove"_s} + at(90, 80) + QStringList{u"mouseup"_s, u"1"_s});
     QImage shot;
-    QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot()).pixel(plane.x() + 164, plane.y() + 141) == lime, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot()).pixel(plane.x() + 164, plane.y() + 141) == lime, Patience);
     QCOMPARE(shot.pixel(plane.x() + 200, plane.y()), Silver);       // the frame
     QCOMPARE(shot.pixel(plane.x() + 100, plane.y() + 141), Silver); // the x axis
     QCOMPARE(shot.pixel(plane.x() + 55, plane.y() + 50), white);    // no line left of the cut stroke
@@ -269,18 +261,18 @@ void TestEndToEnd::interleavedInput()
     xdo(QStringList{u"mousemove"_s} + at(40, 200) + QStringList{u"mousedown"_s, u"1"_s, u"mousemove"_s} + at(80, 200) +
         QStringList{u"key"_s, u"alt+e"_s});
     const QString dialog =
-        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}, 10000)
+        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}, Patience)
             .section(u'\n', 0, 0);
     QVERIFY2(!dialog.isEmpty(), "the dialog did not appear");
     xdo({u"mouseup"_s, u"1"_s});
-    xdo({u"windowfocus"_s, u"--sync"_s, dialog});
+    QVERIFY(focus(dialog));
     xdo({u"key"_s, u"ctrl+a"_s, u"1"_s, u"Return"_s});
     QTRY_VERIFY_WITH_TIMEOUT(
-        run({u"xdotool"_s, u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}).isEmpty(), 10000);
-    xdo({u"windowfocus"_s, u"--sync"_s, win});
+        run({u"xdotool"_s, u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}).isEmpty(), Patience);
+    QVERIFY(focus(win));
     xdo(QStringList{u"mousemove"_s} + at(200, 250) + QStringList{u"mousedown"_s, u"1"_s, u"mousemove"_s} +
         at(230, 250) + QStringList{u"mousemove"_s} + at(260, 250) + QStringList{u"mouseup"_s, u"1"_s});
-    QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot()).pixel(plane.x() + 230, plane.y() + 250) == lime, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot()).pixel(plane.x() + 230, plane.y() + 250) == lime, Patience);
     QCOMPARE(shot.pixel(plane.x() + 60, plane.y() + 200), lime);   // the first line, ended at the dialog
     QCOMPARE(shot.pixel(plane.x() + 150, plane.y() + 225), white); // no line from the first press point
 
@@ -289,17 +281,17 @@ void TestEndToEnd::interleavedInput()
     xdo({u"key"_s, u"alt+i"_s});
     xdo({u"key"_s, u"alt+e"_s, u"alt+r"_s});
     const QString second =
-        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}, 10000)
+        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}, Patience)
             .section(u'\n', 0, 0);
     QVERIFY(!second.isEmpty());
-    xdo({u"windowfocus"_s, u"--sync"_s, second});
+    QVERIFY(focus(second));
     xdo({u"key"_s, u"ctrl+a"_s, u"2"_s, u"Return"_s});
-    QTRY_VERIFY_WITH_TIMEOUT(screenshot().pixel(right + 224, plane.y() + 141) == Red, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(screenshot().pixel(right + 224, plane.y() + 141) == Red, Patience);
 
     // Ctrl+C with the focus in the expression box of composite 1 clears.
-    xdo({u"windowfocus"_s, u"--sync"_s, win});
+    QVERIFY(focus(win));
     xdo(QStringList{u"mousemove"_s} + at(455, 299) + QStringList{u"click"_s, u"1"_s, u"key"_s, u"ctrl+c"_s});
-    QTRY_VERIFY_WITH_TIMEOUT(screenshot().pixel(plane.x() + 230, plane.y() + 250) == white, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(screenshot().pixel(plane.x() + 230, plane.y() + 250) == white, Patience);
     QCOMPARE(Program.state(), QProcess::Running);
 }
 
@@ -418,7 +410,7 @@ void TestEndToEnd::installedIconFirst()
     QVERIFY2(!window.isEmpty(), "the window did not appear");
     const QMap<int, QImage> icon = icons(window);
     p.terminate();
-    p.waitForFinished(5000);
+    p.waitForFinished(Patience);
     QVERIFY(icon.contains(48));
     QCOMPARE(icon[48].pixel(0, 0), 0xFFFF00FFu);
     QCOMPARE(icon[48].pixel(24, 24), 0xFFFF00FFu);
@@ -442,15 +434,15 @@ void TestEndToEnd::scaled()
     QVERIFY2(!window.isEmpty(), "the window did not appear");
     const auto stop = qScopeGuard([&] {
         p.terminate();
-        p.waitForFinished(5000);
+        p.waitForFinished(Patience);
     });
     // The whole window at twice its size, where it would be at twice the scale.
     QRect r;
-    QTRY_COMPARE_WITH_TIMEOUT((r = geometry(window)).size(), designed.size() * 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT((r = geometry(window)).size(), designed.size() * 2, Patience);
     QCOMPARE(r.topLeft(), designed.topLeft() * 2);
     // Its left plane onto the screen, which is smaller than the window.
     run({u"xdotool"_s, u"windowmove"_s, u"--sync"_s, window, u"0"_s, u"0"_s});
-    QTRY_COMPARE_WITH_TIMEOUT((r = geometry(window)).topLeft(), QPoint(0, 0), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT((r = geometry(window)).topLeft(), QPoint(0, 0), Patience);
 
     // The left plane doubled pixel by pixel, without smoothing: every 2×2
     // block of its pixels on the screen has one colour. Its silver frame
@@ -495,21 +487,21 @@ void TestEndToEnd::savePictureAndCopyToXClipboard()
     QVERIFY2(!window.isEmpty(), "the main window did not appear");
     // The other instance's window lies at the same place: the keys must go to this one.
 
-    QTRY_VERIFY_WITH_TIMEOUT(focus(window), 10000);
+    QVERIFY(focus(window));
     run({u"xdotool"_s, u"key"_s, u"ctrl+s"_s});
     const QString dialog =
-        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--name"_s, u"図を保存"_s}, 10000).section(u'\n', 0, 0);
+        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--name"_s, u"図を保存"_s}, Patience).section(u'\n', 0, 0);
     QVERIFY2(!dialog.isEmpty(), "the file dialog did not appear");
-    QTRY_VERIFY_WITH_TIMEOUT(focus(dialog), 10000);
+    QVERIFY(focus(dialog));
     run({u"xdotool"_s, u"key"_s, u"Return"_s});
     const auto saved = [&pictures] { return QDir(pictures).entryInfoList({u"affinep-*.png"_s}, QDir::Files); };
-    QTRY_VERIFY_WITH_TIMEOUT(saved().size() == 1 && QImage(saved()[0].filePath()).width() > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(saved().size() == 1 && QImage(saved()[0].filePath()).width() > 0, Patience);
     const QImage png = QImage(saved()[0].filePath()).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(png.size(), QSize(2 * (MotoWidth + SakiWidth), 2 * PlaneHeight));
     QCOMPARE(png.pixel(2 * (MotoWidth + 164), 2 * 141), Red); // the basis through the identity
 
     // The dialog took the X focus with it.
-    QTRY_VERIFY_WITH_TIMEOUT(focus(window), 10000);
+    QVERIFY(focus(window));
     run({u"xdotool"_s, u"key"_s, u"ctrl+shift+c"_s});
     QImage copied;
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -517,7 +509,7 @@ void TestEndToEnd::savePictureAndCopyToXClipboard()
             QProcess xclip;
             xclip.setProcessEnvironment(env());
             xclip.start(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-t"_s, u"image/png"_s, u"-o"_s});
-            if (!xclip.waitForFinished(5000))
+            if (!xclip.waitForFinished(Patience))
                 return false;
             copied = QImage::fromData(xclip.readAllStandardOutput(), "PNG");
             return !copied.isNull();
@@ -585,16 +577,12 @@ QString TestEndToEnd::startAt(QProcess& program, const QString& home, const QStr
 void TestEndToEnd::stop(QProcess& program)
 {
     program.terminate();
-    if (!program.waitForFinished(5000))
+    if (!program.waitForFinished(Patience))
         program.kill();
     program.waitForFinished();
 }
 
-bool TestEndToEnd::focus(const QString& window)
-{
-    run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, window});
-    return run({u"xdotool"_s, u"getwindowfocus"_s}) == window;
-}
+bool TestEndToEnd::focus(const QString& window) { return FocusWindow(env(), window); }
 
 bool TestEndToEnd::dialogGone(const QString& title)
 {
@@ -606,8 +594,9 @@ bool TestEndToEnd::openDialog(const QString& window, const QString& key, const Q
     if (!focus(window))
         return false;
     run({u"xdotool"_s, u"key"_s, key});
-    const QString dialog = run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, title}, 10000)
-                               .section(u'\n', 0, 0);
+    const QString dialog =
+        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, title}, Patience)
+            .section(u'\n', 0, 0);
     return !dialog.isEmpty() && focus(dialog);
 }
 
@@ -622,7 +611,7 @@ bool TestEndToEnd::transform(const QString& window, const QString& key, const QS
         run({u"xdotool"_s, u"type"_s, u"--"_s, values[i]}); // "-0.5" is no option
     }
     run({u"xdotool"_s, u"key"_s, u"Return"_s});
-    return QTest::qWaitFor([&] { return dialogGone(u"変換要素入力"_s); }, 10000);
+    return QTest::qWaitFor([&] { return dialogGone(u"変換要素入力"_s); }, Patience);
 }
 
 bool TestEndToEnd::saveAs(const QString& window, const QString& path)
@@ -632,7 +621,7 @@ bool TestEndToEnd::saveAs(const QString& window, const QString& path)
     run({u"xdotool"_s, u"key"_s, u"ctrl+a"_s});
     run({u"xdotool"_s, u"type"_s, path});
     run({u"xdotool"_s, u"key"_s, u"Return"_s});
-    return QTest::qWaitFor([&] { return dialogGone(u"図を保存"_s) && QFileInfo(path).size() > 0; }, 10000);
+    return QTest::qWaitFor([&] { return dialogGone(u"図を保存"_s) && QFileInfo(path).size() > 0; }, Patience);
 }
 
 void TestEndToEnd::drag(const QString& window, const QList<QPoint>& points)
@@ -684,8 +673,21 @@ void TestEndToEnd::undoAndRedoWithTheKeys()
     QVERIFY(transform(window, u"alt+r"_s, {u"30"_s}));
     QVERIFY(transform(window, u"alt+e"_s, {u"1.5"_s}));
     QVERIFY(transform(window, u"alt+t"_s, {u"1"_s, u"-0.5"_s}));
+    const TShown pushed = shown(window, u"undo-0-pushed.png"_s);
     drag(window, {{120, 90}, {180, 130}, {230, 200}});
-    const TShown drawn = shown(window, u"undo-1-drawn.png"_s);
+    // The right plane shows the line once the release has been handled; the
+    // screen is taken when two shots in a row agree, all of it drawn.
+    TShown drawn;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     const TShown now = shown(window, u"undo-1-drawn.png"_s);
+                     const bool settled = now.Right != pushed.Right && now.Left == drawn.Left &&
+                                          now.Right == drawn.Right && now.Panel == drawn.Panel;
+                     drawn = now;
+                     return settled;
+                 },
+                 Patience),
+             "the line never showed on both planes");
     const auto key = [&](const QString& k) {
         QVERIFY(focus(window));
         run({u"xdotool"_s, u"key"_s, k});
@@ -702,7 +704,7 @@ void TestEndToEnd::undoAndRedoWithTheKeys()
 
     key(u"ctrl+c"_s);
     TShown erased;
-    QTRY_VERIFY_WITH_TIMEOUT((erased = shown(window, u"undo-2-erased.png"_s), erased.Left != drawn.Left), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((erased = shown(window, u"undo-2-erased.png"_s), erased.Left != drawn.Left), Patience);
     QVERIFY(erased.Right != drawn.Right);
     QCOMPARE(erased.Panel, drawn.Panel); // the composites are not touched
     key(u"ctrl+z"_s);
@@ -710,7 +712,7 @@ void TestEndToEnd::undoAndRedoWithTheKeys()
 
     key(u"alt+i"_s);
     TShown reset;
-    QTRY_VERIFY_WITH_TIMEOUT((reset = shown(window, u"undo-4-reset.png"_s), reset.Panel != drawn.Panel), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((reset = shown(window, u"undo-4-reset.png"_s), reset.Panel != drawn.Panel), Patience);
     QCOMPARE(reset.Left, drawn.Left);
     key(u"ctrl+z"_s);
     QVERIFY2(showsAs(drawn, u"undo-5-undone.png"_s), "Ctrl+Z did not bring the composite back");
@@ -790,7 +792,7 @@ void TestEndToEnd::readOutsOnTheScreen()
          QString::number(button.center().y())});
     run({u"xdotool"_s, u"click"_s, u"1"_s});
     // Composite 2 current: the formula turns light blue.
-    QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot(), shot.pixel(a11.topLeft()) == 0xFF8888FF), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((shot = screenshot(), shot.pixel(a11.topLeft()) == 0xFF8888FF), Patience);
     if (const QString shots = qEnvironmentVariable("AFFINEP_E2E_SHOTS"); !shots.isEmpty())
         shot.save(shots + u"/readouts-composite-2.png"_s);
     verifyGreyed(shot, strip1, strip2);

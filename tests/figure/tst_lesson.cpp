@@ -43,13 +43,11 @@ void Scribble(TAffineState& S, int count, int kind)
         S.AddPoint(static_cast<std::uint8_t>(kind), 20 + (i * 7) % 360, 20 + (i * 13) % 240);
 }
 
+// A step of every mode the model knows, with values that take all their digits.
 void EveryMode(TAffineState& S, int n)
 {
-    Push(S, n, ModeEnlarge, 0.5);
-    Push(S, n, ModeRotate, 1.0 / 3);
-    Push(S, n, ModeTranslate, -0.1, 1e-7);
-    Push(S, n, ModeSymmetric, 22.5);
-    Push(S, n, ModeMatrix, 1, 0.3, -0.7, 2);
+    for (const TModeInfo& m : ElementaryModes)
+        Push(S, n, m.Mode, 1.0 / 3, -0.1, 1e-7, 2);
 }
 
 struct TCase {
@@ -252,9 +250,20 @@ void TestLesson::badText_data()
     row("random bytes", QByteArray::fromHex("00ff13a7c4e2"), TLessonFault::NotALesson, 0, {});
     row("another text", "Hello\nworld\n", TLessonFault::NotALesson, 0, {});
     row("the name alone", "affinep-lessons 1\n", TLessonFault::NotALesson, 1, {});
-    row("newer version", "affinep-lesson 2\ncurrent 1\n", TLessonFault::Newer, 1,
+    const QByteArray newer = QByteArray::number(LessonVersion + 1);
+    row("newer version", "affinep-lesson " + newer + "\ncurrent 1\n", TLessonFault::Newer, 1,
         u"授業を開けません：この版より新しい版で保存された授業です。新しい版で開いてください（1 行目）\n"
-        "保存した版の形式：2"_s);
+        "保存した版の形式："_s +
+            QString::fromLatin1(newer));
+    // A newer program's lesson with a step of a mode this one does not know:
+    // refused by its version, not as a wrong letter.
+    char unknown = 'B';
+    while (ModeOfLetter(unknown) || unknown == 'I')
+        ++unknown;
+    row("a newer program's mode",
+        "affinep-lesson " + newer + "\ncurrent 1\ncolor 1\nkind 0\ncomposite 1 shown 1 steps 1\n" + unknown +
+            " 2\ncomposite 2 shown 1 steps 0\n" + basis,
+        TLessonFault::Newer, 1, {});
     row("version 0", "affinep-lesson 0\n", TLessonFault::BadNumber, 1, {});
     row("current 3", "affinep-lesson 1\ncurrent 3\ncolor 1\nkind 0\n" + noSteps + basis, TLessonFault::BadSetting, 2,
         u"授業を開けません：設定の値が範囲の外です（2 行目）"_s);

@@ -13,6 +13,11 @@
 #include <QPushButton>
 #include <QTest>
 
+// How long a window may take to come up, or a wait for a condition on a real
+// display to hold, before the test gives up: a machine kept busy by other
+// work takes seconds where a quiet one takes milliseconds.
+constexpr int WindowPatienceMs = 120000;
+
 struct TWindowFixture {
     // Null, after failing the test, when the window does not come up.
     static affine::TFormAffine* Start(bool maximised = true)
@@ -24,7 +29,7 @@ struct TWindowFixture {
         else
             f->show();
         f->activateWindow();
-        if (!QTest::qWaitForWindowExposed(f) || !QTest::qWaitForWindowActive(f)) {
+        if (!QTest::qWaitForWindowExposed(f, WindowPatienceMs) || !QTest::qWaitForWindowActive(f, WindowPatienceMs)) {
             QTest::qFail("the main window did not come up active", __FILE__, __LINE__);
             return nullptr;
         }

@@ -6,8 +6,10 @@
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
+#include "forms/InquireModes.h"
 #include "forms/Panel.h"
 #include "forms/PromptPanel.h"
+#include "forms/WindowModes.h"
 #include "tests/forms/ModalAnswerer.h"
 #include "tests/forms/WindowFixture.h"
 
@@ -215,9 +217,8 @@ void TestAccessibility::everyControlNamed()
             walk(a->child(i), where);
     };
     walk(A(&F()), u"window"_s);
-    for (QPushButton* b :
-         {F().ButtonEnlarge, F().ButtonRotate, F().ButtonTranslate, F().ButtonSymmetric, F().ButtonMatrix})
-        Answered([b] { b->click(); }, {[&](QWidget* d) {
+    for (const TModeInfo& m : ElementaryModes)
+        Answered([b = F().ModeButton(m.Mode)] { b->click(); }, {[&, b = F().ModeButton(m.Mode)](QWidget* d) {
                      walk(A(d), b->objectName());
                      static_cast<QDialog*>(d)->reject();
                  }});
@@ -332,19 +333,20 @@ void TestAccessibility::dialogReadsInOrder_data()
     QTest::addColumn<QString>("ask");
     QTest::addColumn<QStringList>("fields"); // name: description, of the fields shown
 
-    QTest::newRow("enlarge") << u"ButtonEnlarge"_s << u"MemoEnlarge"_s << u"拡大縮小 （Enlarge）の説明"_s
-                             << u"ａ の値を入力してください"_s << QStringList{u"ａ: 拡大縮小の倍率"_s};
-    QTest::newRow("rotate") << u"ButtonRotate"_s << u"MemoRotate"_s << u"回転移動 （Rotate）の説明"_s
-                            << u"θ の値を入力してください"_s << QStringList{u"θ: 回転の角、度"_s};
-    QTest::newRow("translate") << u"ButtonTranslate"_s << u"MemoTranslate"_s << u"平行移動 （Translate）の説明"_s
-                               << u"ｅ と ｆ の値を入力してください"_s
-                               << QStringList{u"ｅ: x 方向に移動する量"_s, u"ｆ: y 方向に移動する量"_s};
-    QTest::newRow("symmetric") << u"ButtonSymmetric"_s << u"MemoSymmetric"_s << u"対称移動 （Symmetric）の説明"_s
-                               << u"θ の値を入力してください"_s << QStringList{u"θ: 対称軸が x 軸となす角、度"_s};
-    QTest::newRow("matrix") << u"ButtonMatrix"_s << u"MemoAny"_s << u"任意の行列の説明"_s
-                            << u"ａ,ｂ,ｃ,ｄ の値を入力してください"_s
-                            << QStringList{u"ａ: 行列の1行1列"_s, u"ｂ: 行列の1行2列"_s, u"ｃ: 行列の2行1列"_s,
-                                           u"ｄ: 行列の2行2列"_s};
+    // Every mode the dialog asks for, as its row says: the memo named after
+    // the explanation's title, the prompt told by its question, each field
+    // by its label and what the value is.
+    for (const TModeInfo& m : ElementaryModes) {
+        const TInquireMode* row = InquireMode(m.Mode);
+        QVERIFY2(row, qPrintable(u"mode %1 (%2) has no row in the dialog's table"_s.arg(m.Mode).arg(QChar(m.Letter))));
+        QStringList fields;
+        for (int i = 0; i < m.ValueCount; ++i)
+            fields << row->Fields[i].Name + u": "_s + row->Fields[i].Description;
+        QTest::addRow("mode %d %c", int(m.Mode), m.Letter)
+            << QString::fromUtf16(WindowMode(m.Mode).ButtonName) << row->MemoName
+            << row->Explanation.value(ExplanationTitleLine).trimmed() + u"の説明"_s
+            << row->Explanation.value(ExplanationAskLine).trimmed() << fields;
+    }
 }
 
 void TestAccessibility::dialogReadsInOrder()

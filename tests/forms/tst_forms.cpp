@@ -1,6 +1,8 @@
 // The real main window and dialog on the offscreen platform: start-up, every
 // command, the dialog per mode, strokes through the mouse, and the error
 // paths, each answered automatically and checked afterwards.
+#include "figure/Lesson.h"
+#include "figure/LessonFile.h"
 #include "figure/PenColors.h"
 #include "figure/PlaneRenderer.h"
 #include "figure/StartUpState.h"
@@ -12,6 +14,7 @@
 #include "forms/InquireModes.h"
 #include "forms/Panel.h"
 #include "forms/PromptPanel.h"
+#include "forms/WindowModes.h"
 #include "tests/forms/ModalAnswerer.h"
 #include "tests/forms/WindowFixture.h"
 
@@ -79,6 +82,8 @@ private slots:
     void startUpState();
     void controlTexts_data();
     void controlTexts();
+    void everyModeHasItsPlaces_data();
+    void everyModeHasItsPlaces();
     void transformation_data();
     void transformation();
     void cancelChangesNothing();
@@ -204,6 +209,100 @@ void TestForms::controlTexts()
     QVERIFY(b);
     QCOMPARE(b->text(), text);
     QCOMPARE(b->property("Tag").toInt(), tag);
+}
+
+void TestForms::everyModeHasItsPlaces_data()
+{
+    QTest::addColumn<int>("mode");
+    for (int mode = 1; mode <= ModeCount; ++mode) {
+        const TModeInfo* info = ModeInfo(mode);
+        if (info)
+            QTest::addRow("mode %d %c", mode, info->Letter) << mode;
+        else
+            QTest::addRow("mode %d, no letter", mode) << mode;
+    }
+}
+
+// What the window and the dialog hold of each mode, walked from the model's
+// table: its button and its menu item, each the one tagged with it, the words
+// a screen reader says of the button, its button clear of the others inside
+// its panel; for a mode that is pushed, its letter, its dialog row and memo,
+// a push through its dialog and the lesson that brings it back.
+void TestForms::everyModeHasItsPlaces()
+{
+    QFETCH(int, mode);
+    TFormAffine& f = *FormAffine;
+    const TWindowMode& row = WindowMode(mode);
+    QCOMPARE(int(row.Mode), mode);
+
+    QList<QPushButton*> tagged;
+    for (QPushButton* b : f.PanelHenkan->findChildren<QPushButton*>())
+        if (b->property("Tag").toInt() == mode)
+            tagged << b;
+    QCOMPARE(tagged.size(), 1);
+    QCOMPARE(tagged[0], f.ModeButton(mode));
+    QCOMPARE(tagged[0]->objectName(), QString::fromUtf16(row.ButtonName));
+    QCOMPARE(tagged[0]->text(), QString::fromUtf16(row.ButtonCaption));
+    QVERIFY(!tagged[0]->accessibleDescription().isEmpty());
+    QList<QAction*> items;
+    for (QAction* a : f.MenuHenkan->actions())
+        if (a->property("Tag").toInt() == mode)
+            items << a;
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items[0], f.ModeItem(mode));
+    QCOMPARE(items[0]->objectName(), QString::fromUtf16(row.ItemName));
+
+    const QRect place = tagged[0]->geometry();
+    QVERIFY2(f.PanelHenkan->rect().contains(place), "the button lies outside its panel");
+    for (QPushButton* other : f.PanelHenkan->findChildren<QPushButton*>())
+        if (other != tagged[0])
+            QVERIFY2(!other->geometry().intersects(place), qPrintable(u"it overlaps "_s + other->objectName()));
+
+    const TModeInfo* info = ModeInfo(mode);
+    if (mode == ModeBack) {
+        QVERIFY(!info);
+        return;
+    }
+    QVERIFY2(info, "no row in the model's table");
+    QCOMPARE(ModeOfLetter(info->Letter), info);
+    const TInquireMode* asked = InquireMode(mode);
+    QVERIFY2(asked, "no row in the dialog's table");
+    QVERIFY(!asked->Prompt.trimmed().isEmpty());
+    QVERIFY(!asked->Explanation.isEmpty());
+    for (int i = 0; i < info->ValueCount; ++i)
+        QVERIFY(!asked->Fields[i].Name.isEmpty());
+
+    // Pushed through its own dialog, which shows its prompt, its memo alone
+    // and as many fields as the mode takes.
+    QString shown;
+    Answered([&] { f.ModeButton(mode)->click(); }, {[&](QWidget* w) {
+                 auto* d = dynamic_cast<TFormInquire*>(w);
+                 if (!d)
+                     return;
+                 QLineEdit* fields[4] = {d->Edit1, d->Edit2, d->Edit3, d->Edit4};
+                 int visible = 0;
+                 for (QLineEdit* e : fields) {
+                     visible += e->isVisible();
+                     e->setText(u"2"_s);
+                 }
+                 QTextEdit* memo = d->Memo(mode);
+                 shown =
+                     u"%1|%2|%3"_s.arg(d->PanelEdit->Text()).arg(memo ? memo->objectName() : QString()).arg(visible);
+                 if (memo && !memo->isVisible())
+                     shown += u"|memo hidden"_s;
+                 d->ButtonOk->click();
+             }});
+    QCOMPARE(shown, u"%1|%2|%3"_s.arg(asked->Prompt, asked->MemoName).arg(info->ValueCount));
+    const TComposite& c = f.State().Composites[f.State().Current];
+    QCOMPARE(int(c.Top), 1);
+    QVERIFY2(InForce(c).Expr.starts_with(std::string(1, info->Letter) + "(2"), InForce(c).Expr.c_str());
+
+    // A lesson brings the step back as it was.
+    auto built = std::make_unique<TComposites>();
+    const TLesson lesson = ReadLesson(WriteLesson(LessonOf(f.State())), *built);
+    QCOMPARE(int(lesson.Composites[0].Steps.size()), 1);
+    QCOMPARE(int(lesson.Composites[0].Steps[0].Mode), mode);
+    QCOMPARE(InForce((*built)[1]).Expr, InForce(c).Expr);
 }
 
 void TestForms::transformation_data()
@@ -505,9 +604,9 @@ void TestForms::dialogPerMode()
     QLineEdit* edits[4] = {d.Edit1, d.Edit2, d.Edit3, d.Edit4};
     for (int i = 0; i < 4; ++i)
         QCOMPARE(edits[i]->isVisible(), i < fields);
-    for (int m = 1; m <= 5; ++m)
-        QCOMPARE(d.Memo(m)->isVisible(), m == mode);
-    QCOMPARE(d.Memo(mode)->toPlainText(), ExplanationLines(mode).join(u'\n'));
+    for (const TModeInfo& m : ElementaryModes)
+        QCOMPARE(d.Memo(m.Mode)->isVisible(), m.Mode == mode);
+    QCOMPARE(d.Memo(mode)->toPlainText(), InquireMode(mode)->Explanation.join(u'\n'));
     QCOMPARE(d.focusWidget(), d.Edit1);
     QCOMPARE(d.Edit1->selectedText(), d.Edit1->text());
     // Each label stands left of its field, clear of the one before.
@@ -522,8 +621,8 @@ void TestForms::dialogPerMode()
     QCOMPARE(d.Value1, 2.5);
     if (fields > 1)
         QCOMPARE(d.Value2, 7.0);
-    for (int m = 1; m <= 5; ++m)
-        QVERIFY(!d.Memo(m)->isVisible());
+    for (const TModeInfo& m : ElementaryModes)
+        QVERIFY(!d.Memo(m.Mode)->isVisible());
     // The fields keep their texts for the next showing.
     QCOMPARE(d.Edit1->text(), u"2.5"_s);
 }

@@ -6,6 +6,7 @@
 #include "figure/PlanePicture.h"
 #include "figure/StartUpState.h"
 #include "forms/ErrorHandler.h"
+#include "forms/FileAsk.h"
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"

@@ -3,6 +3,7 @@
 // during a stroke or a dialog, and paths that cannot be written.
 #include "figure/PlanePicture.h"
 #include "forms/ErrorHandler.h"
+#include "forms/FileAsk.h"
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"

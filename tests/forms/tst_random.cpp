@@ -13,6 +13,7 @@
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
+#include "forms/WindowModes.h"
 #include "tests/figure/WorkSnapshot.h"
 #include "tests/forms/ModalAnswerer.h"
 #include "tests/forms/WindowFixture.h"
@@ -165,8 +166,8 @@ private:
             return;
         }
         // The dialog explains the mode that OK will apply, and only that one.
-        for (int m = 1; m <= 5; ++m)
-            if (d->Memo(m)->isVisible() != (m == d->Mode))
+        for (const TModeInfo& info : ElementaryModes)
+            if (const int m = info.Mode; d->Memo(m)->isVisible() != (m == d->Mode))
                 Broken = u"the dialog of mode %1 %2 the explanation of mode %3"_s.arg(d->Mode)
                              .arg(m == d->Mode ? u"hides"_s : u"shows"_s)
                              .arg(m);
@@ -229,12 +230,20 @@ private:
     {
         TFormAffine& f = *FormAffine;
         const int kind = uniform(0, 99);
-        QPushButton* buttons[] = {f.ButtonIdentity,  f.ButtonEnlarge, f.ButtonTranslate, f.ButtonRotate,
-                                  f.ButtonSymmetric, f.ButtonMatrix,  f.ButtonBack,      f.ButtonHenkan1,
-                                  f.ButtonHenkan2,   f.ButtonHouji1,  f.ButtonHyouji2,   f.ButtonClear};
-        QAction* actions[] = {f.MenuIdentity, f.MenuEnlarge, f.MenuRotate, f.MenuSymmetric, f.MenuTranslate,
-                              f.MenuAny,      f.Back1,       f.MenuClear,  f.MenuLine,      f.MenuCurve,
-                              f.MenuEn,       f.MenuLime,    f.MenuGreen};
+        // The buttons and the items as the window makes them, every mode's
+        // among them; the buttons that open the dialog.
+        std::vector<QPushButton*> buttons = {f.ButtonIdentity}, pushers;
+        for (TMode m : ButtonOrder) {
+            buttons.push_back(f.ModeButton(m));
+            if (m != ModeBack)
+                pushers.push_back(f.ModeButton(m));
+        }
+        buttons.insert(buttons.end(),
+                       {f.ButtonHenkan1, f.ButtonHenkan2, f.ButtonHouji1, f.ButtonHyouji2, f.ButtonClear});
+        std::vector<QAction*> actions = {f.MenuIdentity};
+        for (TMode m : MenuOrder)
+            actions.push_back(f.ModeItem(m));
+        actions.insert(actions.end(), {f.MenuClear, f.MenuLine, f.MenuCurve, f.MenuEn, f.MenuLime, f.MenuGreen});
         if (kind >= 88) {
             // Points never drop: a clear among these is told by the count.
             const int before = f.State().PointCount;
@@ -243,18 +252,18 @@ private:
                 Last = u"a command while the button is held"_s;
                 press(inside());
                 QTest::mouseMove(f.ViewMoto, inside());
-                command(buttons, std::size(buttons), actions, std::size(actions));
+                command(buttons.data(), buttons.size(), actions.data(), actions.size());
                 QTest::mouseMove(f.ViewMoto, inside());
                 release(inside());
             } else if (m == 1) {
                 Last = u"a second command before the dialog is up"_s;
-                QPushButton* first = buttons[uniform(1, 5)];
-                QPushButton* second = buttons[uniform(0, std::size(buttons) - 1)];
+                QPushButton* first = pushers[uniform(0, int(pushers.size()) - 1)];
+                QPushButton* second = buttons[uniform(0, int(buttons.size()) - 1)];
                 if (chance(0.25)) {
                     // Two Alt keys 20 ms apart: both buttons fire a moment later.
                     first->animateClick();
                     second->animateClick();
-                    settle(buttons, std::size(buttons));
+                    settle(buttons.data(), buttons.size());
                 } else {
                     // The same without the buttons' delay: the second comes once the first is running.
                     QMetaObject::invokeMethod(second, &QPushButton::click, Qt::QueuedConnection);
@@ -266,7 +275,7 @@ private:
                 press(inside());
                 QTest::mouseMove(f.ViewMoto, inside());
                 ReleaseInModal = true;
-                buttons[uniform(1, 5)]->click();
+                pushers[uniform(0, int(pushers.size()) - 1)]->click();
                 if (ReleaseInModal) // no dialog came up
                     release(inside());
             }
@@ -315,12 +324,12 @@ private:
             return false;
         }
         if (kind < 70) {
-            QPushButton* b = buttons[uniform(0, std::size(buttons) - 1)];
+            QPushButton* b = buttons[uniform(0, int(buttons.size()) - 1)];
             Last = b->objectName();
             b->click();
             return b == f.ButtonClear;
         }
-        QAction* a = actions[uniform(0, std::size(actions) - 1)];
+        QAction* a = actions[uniform(0, int(actions.size()) - 1)];
         Last = a->objectName();
         a->trigger();
         return a == f.MenuClear;

@@ -49,7 +49,8 @@ QImage ScreenIn(const QString& folder)
 {
     QDir d(folder);
     if (OnX11()) {
-        QProcess::execute(u"/usr/bin/convert"_s, {u"xwd:"_s + d.filePath(u"screen.xwd"_s), d.filePath(u"screen.png"_s)});
+        QProcess::execute(u"/usr/bin/convert"_s,
+                          {u"xwd:"_s + d.filePath(u"screen.xwd"_s), d.filePath(u"screen.png"_s)});
         return QImage(d.filePath(u"screen.png"_s)).convertToFormat(QImage::Format_RGB32);
     }
     const QStringList shots = d.entryList({u"*.png"_s}, QDir::Files);
@@ -118,7 +119,17 @@ void TestReplayScreen::init()
     F->ShowMatrix(InForce(c));
     F->ButtonHouji1->click(); // hidden: no replay
     QVERIFY(!c.Shown);
-    QTest::qWait(300); // the compositor has the window as it is now
+    // Until the screen shows the right plane as it is now: a busy compositor
+    // may still show an older frame, and the test would read it as a replay's.
+    const QImage now = F->State().ImageSaki.Canvas().Surface().convertToFormat(QImage::Format_RGB32);
+    int shots = 0;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     const QString folder = Shots.filePath(u"settled-"_s + QString::number(++shots));
+                     return QDir().mkpath(folder) && TakeScreen(folder).isEmpty() && Shows(ScreenIn(folder), now);
+                 },
+                 WindowPatienceMs),
+             "the screen never showed the window as it is");
 }
 
 void TestReplayScreen::everyFrameReachesTheScreen()
@@ -150,7 +161,8 @@ void TestReplayScreen::everyFrameReachesTheScreen()
         if (!Shows(screen, frames[k].convertToFormat(QImage::Format_RGB32)))
             missing << QString::number(k);
     }
-    QVERIFY2(missing.isEmpty(), qPrintable(u"not on the screen halfway through its wait: frame "_s + missing.join(u", "_s)));
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(u"not on the screen halfway through its wait: frame "_s + missing.join(u", "_s)));
 }
 
 void TestReplayScreen::inputWaitsForTheReplay()
@@ -167,9 +179,9 @@ void TestReplayScreen::inputWaitsForTheReplay()
         if (++frames == 1) {
             // Ctrl+C, then a click on 合成変換２, as the X server delivers them.
             watch.Replaying = true;
-            QProcess::execute(u"xdotool"_s, {u"key"_s, u"ctrl+c"_s, u"mousemove"_s, u"--sync"_s,
-                                              QString::number(button.x()), QString::number(button.y()), u"click"_s,
-                                              u"1"_s});
+            QProcess::execute(u"xdotool"_s,
+                              {u"key"_s, u"ctrl+c"_s, u"mousemove"_s, u"--sync"_s, QString::number(button.x()),
+                               QString::number(button.y()), u"click"_s, u"1"_s});
         }
         WaitMsShowingFrames(ms);
     };

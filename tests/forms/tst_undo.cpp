@@ -7,6 +7,7 @@
 #include "figure/PlaneRenderer.h"
 #include "figure/StartUpState.h"
 #include "forms/ErrorHandler.h"
+#include "forms/FileAsk.h"
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
