@@ -12,6 +12,7 @@
 #include "forms/Panel.h"
 #include "forms/PictureCommands.h"
 #include "tests/figure/WorkSnapshot.h"
+#include "tests/Superuser.h"
 #include "tests/forms/ModalAnswerer.h"
 #include "tests/forms/WindowFixture.h"
 
@@ -24,7 +25,6 @@
 #include <QTest>
 #include <QUrl>
 
-#include <unistd.h>
 
 using namespace affine;
 using namespace Qt::StringLiterals;
@@ -309,7 +309,10 @@ void TestOpen::replacedBehindTheProgram()
     QCOMPARE(TWorkSnapshot::Of(F().State()).Diff(TWorkSnapshot::Of(*other)), QString());
 
     // Into a folder that cannot be written: the message, and the old file stays.
-    if (geteuid() == 0)
+#ifdef _WIN32
+    QSKIP("Linux only: Windows ignores a folder's read-only mark");
+#endif
+    if (RunAsSuperuser())
         QSKIP("the superuser writes into read-only folders (the picture tests mount one)");
     const QString locked = Dir.filePath(u"locked"_s);
     QVERIFY(QDir().mkdir(locked));
