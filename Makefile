@@ -77,10 +77,10 @@ windows-configure:
 windows: windows-configure
 	@cmake --build $(WINBUILD) -j $(JOBS) --target windows_zip
 
-test-windows: windows-configure
+test-windows: windows-configure build
 	@cmake --build $(WINBUILD) -j $(JOBS)
 	@cmake --build $(WINBUILD) -j $(JOBS) --target windows_zip
-	@tests/windows/test-windows $(WINBUILD) $(JOBS)
+	@tests/windows/test-windows $(WINBUILD) $(BUILD) $(JOBS)
 
 # make package  builds, then leaves $(BUILD)/affinep_<version>-1_<arch>.deb
 .PHONY: package

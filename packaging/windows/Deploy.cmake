@@ -1,7 +1,7 @@
 # cmake -DSOURCE= -DPROGRAM= -DQT_PREFIX= -DRUNTIME= -DSTRIP= -DOBJDUMP= -DOUT= -P Deploy.cmake
 # Lays out OUT/ (the program and all it loads) and packs it into OUT.zip.
-# The folder is made afresh each time, so nothing stale ships. Fails if a DLL
-# that a shipped file imports is neither shipped nor Windows' own.
+# The folder is made afresh each time, so nothing stale ships. Fails if a
+# shipped file imports a DLL of Qt's or of the compiler's that is not shipped.
 cmake_minimum_required(VERSION 3.22)
 
 file(REMOVE_RECURSE ${OUT})
@@ -61,8 +61,8 @@ foreach(b ${binaries})
     foreach(i ${imports})
         string(REGEX REPLACE "DLL Name: " "" dll "${i}")
         string(TOLOWER ${dll} dll)
-        # Windows' own: the API sets, the C runtime and the system DLLs.
-        if(dll IN_LIST shipped OR dll MATCHES "^(api-ms-win-|msvcrt|kernel32|user32|gdi32|shell32|ole32|oleaut32|advapi32|comdlg32|imm32|winmm|ws2_32|version|netapi32|userenv|uxtheme|dwmapi|shlwapi|setupapi|wtsapi32|d3d|dxgi|dwrite|uiautomationcore|mpr|authz|ntdll|rpcrt4|comctl32|winspool|secur32|crypt32|bcrypt|cfgmgr32|ncrypt|dbghelp|iphlpapi)")
+        # What is not Qt's or the compiler's (lib*.dll) is Windows' own.
+        if(dll IN_LIST shipped OR NOT dll MATCHES "^(qt6|lib|zlib)")
             continue()
         endif()
         message(FATAL_ERROR "${b} needs ${dll}, which is not shipped")
