@@ -445,6 +445,9 @@ void TestPlanePicture::svgMatchesPng()
 {
     QFETCH(int, scene);
     QFETCH(int, gap);
+#ifdef _WIN32
+    QSKIP("Linux only: the SVG's reference reader, rsvg-convert, is a Linux program");
+#endif
     const QString rsvg = QStandardPaths::findExecutable(u"rsvg-convert"_s);
     QVERIFY2(!rsvg.isEmpty(), "rsvg-convert is missing (tools/install-deps installs it)");
     const auto S = Build(TScene(scene));
