@@ -11,8 +11,8 @@
 #include "forms/ImageView.h"
 #include "forms/Panel.h"
 #include "forms/PictureCommands.h"
-#include "tests/figure/WorkSnapshot.h"
 #include "tests/Superuser.h"
+#include "tests/figure/WorkSnapshot.h"
 #include "tests/forms/ModalAnswerer.h"
 #include "tests/forms/WindowFixture.h"
 
@@ -24,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-
 
 using namespace affine;
 using namespace Qt::StringLiterals;

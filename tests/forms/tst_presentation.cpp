@@ -35,7 +35,6 @@ bool Near(QRgb a, QRgb b)
 
 QImage Grab(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-
 // What a reader of the widget's pixels sees as its text: every pixel is its
 // ground or darker, and some are nearly black.
 void VerifyDarkTextOn(QWidget* w, QRgb ground)

@@ -38,8 +38,7 @@ const QString Wine = u"/usr/lib/wine/wine64"_s;
 bool SameInside(const QImage& shown, const QImage& expected)
 {
     constexpr int slack = 4;
-    const QImage inside =
-        expected.copy(slack, slack, expected.width() - 2 * slack, expected.height() - 2 * slack);
+    const QImage inside = expected.copy(slack, slack, expected.width() - 2 * slack, expected.height() - 2 * slack);
     for (int dy = 0; dy <= 2 * slack; ++dy)
         for (int dx = 0; dx <= 2 * slack; ++dx)
             if (shown.copy(dx, dy, inside.width(), inside.height()) == inside)
@@ -133,9 +132,8 @@ void TestWine::initTestCase()
     Xvfb.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s});
     QVERIFY(Xvfb.waitForStarted());
     QByteArray number;
-    QTRY_VERIFY_WITH_TIMEOUT((number += Xvfb.readAllStandardOutput()).endsWith('\n') ||
-                                 Xvfb.state() == QProcess::NotRunning,
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (number += Xvfb.readAllStandardOutput()).endsWith('\n') || Xvfb.state() == QProcess::NotRunning, 20000);
     QVERIFY2(number.endsWith('\n'), "Xvfb ended");
     Display = u":"_s + QString::fromLatin1(number.trimmed());
 
@@ -202,7 +200,7 @@ QString TestWine::start(QProcess& program, bool windows, const QStringList& args
         return !window.isEmpty();
     };
     return QTest::qWaitFor([&] { return found() || program.state() == QProcess::NotRunning; }, 120000) ? window
-                                                                                                     : QString();
+                                                                                                       : QString();
 }
 
 void TestWine::stop(QProcess& program)
@@ -255,14 +253,17 @@ bool TestWine::enlargeThenDraw(const QString& window)
     run({u"xdotool"_s, u"type"_s, u"2"_s});
     run({u"xdotool"_s, u"key"_s, u"Return"_s});
     if (!QTest::qWaitFor(
-            [&] { return run({u"xdotool"_s, u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}).isEmpty(); },
+            [&] {
+                return run({u"xdotool"_s, u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"変換要素入力"_s}).isEmpty();
+            },
             10000))
         return false;
     const QPoint plane = leftPlane(window);
     if (plane.y() < 0 || !QTest::qWaitFor([&] { return focus(window); }, 10000))
         return false;
     const auto moveTo = [&](int x, int y) {
-        run({u"xdotool"_s, u"mousemove"_s, u"--sync"_s, QString::number(plane.x() + x), QString::number(plane.y() + y)});
+        run({u"xdotool"_s, u"mousemove"_s, u"--sync"_s, QString::number(plane.x() + x),
+             QString::number(plane.y() + y)});
     };
     moveTo(134, 111);
     run({u"xdotool"_s, u"mousedown"_s, u"1"_s});
@@ -336,22 +337,23 @@ void TestWine::savedAndOpenedFromAJapaneseName()
     run({u"xdotool"_s, u"key"_s, u"Return"_s});
     const QString pictures = Work.filePath(u"prefix/drive_c/users"_s);
     QFileInfo saved;
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     const QStringList found = [&] {
-                         QStringList all;
-                         for (const QFileInfo& user : QDir(pictures).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-                             for (const QFileInfo& f : QDir(user.filePath() + u"/Pictures"_s)
-                                                           .entryInfoList({u"affinep-*.png"_s}, QDir::Files))
-                                 all << f.filePath();
-                         return all;
-                     }();
-                     if (found.size() == 1 && QImage(found[0]).width() > 0)
-                         saved = QFileInfo(found[0]);
-                     return saved.exists();
-                 },
-                 20000),
-             "no picture in the Pictures folder");
+    QVERIFY2(
+        QTest::qWaitFor(
+            [&] {
+                const QStringList found = [&] {
+                    QStringList all;
+                    for (const QFileInfo& user : QDir(pictures).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+                        for (const QFileInfo& f :
+                             QDir(user.filePath() + u"/Pictures"_s).entryInfoList({u"affinep-*.png"_s}, QDir::Files))
+                            all << f.filePath();
+                    return all;
+                }();
+                if (found.size() == 1 && QImage(found[0]).width() > 0)
+                    saved = QFileInfo(found[0]);
+                return saved.exists();
+            },
+            20000),
+        "no picture in the Pictures folder");
     QCOMPARE(QImage(saved.filePath()).size(), QSize(2 * (MotoWidth + SakiWidth), 2 * PlaneHeight));
     // Ends the program and its Wine desktop.
     RunTool(env(), {u"/usr/lib/wine/wineserver"_s, u"-k"_s}, 30000);
@@ -364,8 +366,8 @@ void TestWine::savedAndOpenedFromAJapaneseName()
     const QString opened = start(again, true, {WindowsPath(japanese)});
     QVERIFY2(!opened.isEmpty(), "the main window did not appear under Wine");
     TShown after;
-    QVERIFY(QTest::qWaitFor([&] { return SameInside((after = shown(opened, u"wine-opened.png"_s)).Right, Drawn.Right); },
-                            20000));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return SameInside((after = shown(opened, u"wine-opened.png"_s)).Right, Drawn.Right); }, 20000));
 }
 
 QTEST_GUILESS_MAIN(TestWine)
