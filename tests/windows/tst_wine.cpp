@@ -8,6 +8,7 @@
 // AFFINEP_E2E_SHOTS names a folder that keeps the screenshots, to look at.
 #include "figure/DesignSizes.h"
 #include "tests/e2e/RunTool.h"
+#include "tests/e2e/XServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,8 +75,7 @@ private:
     // Starts the program (the zip's under Wine, or this build's) with the
     // arguments; its window, empty if none came up.
     QString start(QProcess& program, bool windows, const QStringList& args = {});
-    static void stop(QProcess& program);
-    bool focus(const QString& window);
+    bool focus(const QString& window) { return FocusWindow(env(), window); }
     QPoint leftPlane(const QString& window);
     // E(2) with the keys, then a line from plane (0, 30) to (30, 30).
     bool enlargeThenDraw(const QString& window);
@@ -93,13 +93,9 @@ private:
 
 QProcessEnvironment TestWine::env() const
 {
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(u"DISPLAY"_s, Display);
-    e.remove(u"QT_QPA_PLATFORM"_s);
+    QProcessEnvironment e = XEnvironment(Display, Work.path());
     e.remove(u"WAYLAND_DISPLAY"_s);
     e.insert(u"HOME"_s, Work.filePath(u"home"_s));
-    e.insert(u"XDG_RUNTIME_DIR"_s, Work.path());
-    e.insert(u"LC_ALL"_s, u"C.UTF-8"_s); // xdotool matches the Japanese titles in the locale's encoding
     e.insert(u"WINEPREFIX"_s, Work.filePath(u"prefix"_s));
     e.insert(u"WINELOADER"_s, Wine);
     e.insert(u"WINEDEBUG"_s, u"-all"_s);
@@ -129,13 +125,8 @@ void TestWine::initTestCase()
     QVERIFY2(QFileInfo(Wine).isExecutable(), "wine64 is missing (tools/install-deps windows)");
     QVERIFY(QDir(Work.path()).mkpath(u"home"_s));
 
-    Xvfb.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s});
-    QVERIFY(Xvfb.waitForStarted());
-    QByteArray number;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (number += Xvfb.readAllStandardOutput()).endsWith('\n') || Xvfb.state() == QProcess::NotRunning, 20000);
-    QVERIFY2(number.endsWith('\n'), "Xvfb ended");
-    Display = u":"_s + QString::fromLatin1(number.trimmed());
+    Display = StartXvfb(Xvfb);
+    QVERIFY2(!Display.isEmpty(), "Xvfb did not start");
 
     // A fontconfig of its own with no fonts: Wine then sees only its own,
     // none of them Japanese, as a Windows without the IPA fonts.
@@ -163,7 +154,7 @@ void TestWine::initTestCase()
 
 void TestWine::cleanupTestCase()
 {
-    stop(Program);
+    StopProgram(Program);
     RunTool(env(), {u"/usr/lib/wine/wineserver"_s, u"-k"_s}, 20000);
     if (Xvfb.state() != QProcess::NotRunning) {
         Xvfb.terminate();
@@ -201,22 +192,6 @@ QString TestWine::start(QProcess& program, bool windows, const QStringList& args
     };
     return QTest::qWaitFor([&] { return found() || program.state() == QProcess::NotRunning; }, 120000) ? window
                                                                                                        : QString();
-}
-
-void TestWine::stop(QProcess& program)
-{
-    if (program.state() == QProcess::NotRunning)
-        return;
-    program.terminate();
-    if (!program.waitForFinished(5000))
-        program.kill();
-    program.waitForFinished();
-}
-
-bool TestWine::focus(const QString& window)
-{
-    run({u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, window});
-    return run({u"xdotool"_s, u"getwindowfocus"_s}) == window;
 }
 
 // The top-left pixel of the left plane on the screen: the window's left edge
@@ -312,7 +287,7 @@ void TestWine::enlargeThenDrawLineAsOnLinux()
 
     // The same input to this build's Linux program, in the same X server.
     QProcess native;
-    const auto cleanup = qScopeGuard([&native] { stop(native); });
+    const auto cleanup = qScopeGuard([&native] { StopProgram(native); });
     const QString other = start(native, false);
     QVERIFY2(!other.isEmpty(), "the Linux program's window did not appear");
     QVERIFY2(enlargeThenDraw(other), "E(2) and the line did not reach the right plane on Linux");
@@ -357,12 +332,12 @@ void TestWine::savedAndOpenedFromAJapaneseName()
     QCOMPARE(QImage(saved.filePath()).size(), QSize(2 * (MotoWidth + SakiWidth), 2 * PlaneHeight));
     // Ends the program and its Wine desktop.
     RunTool(env(), {u"/usr/lib/wine/wineserver"_s, u"-k"_s}, 30000);
-    stop(Program);
+    StopProgram(Program);
 
     const QString japanese = Work.filePath(u"授業 1.png"_s);
     QVERIFY(QFile::copy(saved.filePath(), japanese));
     QProcess again;
-    const auto cleanup = qScopeGuard([&again] { stop(again); });
+    const auto cleanup = qScopeGuard([&again] { StopProgram(again); });
     const QString opened = start(again, true, {WindowsPath(japanese)});
     QVERIFY2(!opened.isEmpty(), "the main window did not appear under Wine");
     TShown after;
