@@ -1,11 +1,14 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds and runs every test
+# make windows       cross-builds for 64-bit Windows: build-windows/affinep-VERSION-win64.zip
+# make test-windows  cross-builds the tests too and runs them under Wine
 BUILD   ?= build
+WINBUILD ?= build-windows
 ASAN    ?= build-asan
 JOBS    ?= $(shell nproc)
 GEN     = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test bench soak fuzz clean
+.PHONY: all deps build run test bench soak fuzz clean windows test-windows windows-configure
 
 all: build
 
@@ -64,7 +67,23 @@ fuzz: build
 	  -dict=tests/fuzz/container.dict -print_final_stats=1 $(BUILD)/fuzz-container-corpus
 
 clean:
-	rm -rf $(BUILD) $(ASAN) build-bench
+	rm -rf $(BUILD) $(ASAN) build-bench $(WINBUILD)
+
+# The first time, tools/build-qt-cross builds Qt for Windows into a cache
+# outside the tree (about 90 CPU-minutes); afterwards it only names it.
+windows-configure:
+	@tools/install-deps windows
+	@qt=$$(JOBS=$(JOBS) tools/build-qt-cross windows) && \
+	  cmake -S . -B $(WINBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake >/dev/null
+
+windows: windows-configure
+	@cmake --build $(WINBUILD) -j $(JOBS) --target windows_zip
+
+test-windows: windows-configure build
+	@cmake --build $(WINBUILD) -j $(JOBS)
+	@cmake --build $(WINBUILD) -j $(JOBS) --target windows_zip
+	@tests/windows/test-windows $(WINBUILD) $(BUILD) $(JOBS)
 
 # make package  builds, then leaves $(BUILD)/affinep_<version>-1_<arch>.deb
 .PHONY: package

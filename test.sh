@@ -1,8 +1,15 @@
 #!/bin/sh
 # ./test.sh  installs what is missing (make too), builds and runs every test in
 # both trees. Needs nothing but a POSIX shell; arguments go to make.
+# Then the Windows build's tests under Wine, but only where the Qt for
+# Windows is already built (tools/build-qt-cross): building it takes an hour
+# or more, so a machine without it says so and skips them.
 set -e
 cd "$(dirname "$0")"
 # Without make, tools/install-deps brings it (with build-essential) first.
 command -v make >/dev/null 2>&1 || tools/install-deps
-exec make test "$@"
+make test "$@"
+if tools/build-qt-cross windows --where >/dev/null 2>&1; then
+    exec make test-windows "$@"
+fi
+echo "Windows tests skipped: no Qt for Windows is built here (make test-windows builds it)"

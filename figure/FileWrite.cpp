@@ -11,10 +11,20 @@ namespace affine {
 
 namespace {
 
+// A full quota reads as a full disk; Windows has no errno of its own for it.
+bool IsDiskFull(int err)
+{
+#ifdef EDQUOT
+    if (err == EDQUOT)
+        return true;
+#endif
+    return err == ENOSPC;
+}
+
 // The system's reason for a failed write, as far as it tells one.
 TWriteFault FaultOf(const QString& path, QFileDevice::FileError error, int err)
 {
-    if (err == ENOSPC || err == EDQUOT || error == QFileDevice::ResourceError)
+    if (IsDiskFull(err) || error == QFileDevice::ResourceError)
         return TWriteFault::DiskFull;
     const QFileInfo file(path);
     if (!QFileInfo(file.absolutePath()).isDir())

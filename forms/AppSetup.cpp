@@ -58,6 +58,7 @@ void SetUpApplication(QApplication& app)
     // Lets a desktop match the window to its menu entry.
     QGuiApplication::setDesktopFileName(AppId);
     QApplication::setWindowIcon(ProgramIcon());
+    AddBundledFonts();
     if (const QString warning = MissingJapaneseFontWarning(); !warning.isEmpty())
         Notice(warning);
 

@@ -10,11 +10,40 @@
 #include <cmath>
 #include <cstdio>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace affine {
 
 namespace {
+
+// The arguments as given. Windows hands main() its arguments in the ANSI
+// code page, where a file name outside it (授業.png on a Windows set to
+// another language) arrives as question marks; its wide command line has
+// them whole, as Qt itself reads it.
+QStringList Arguments(int argc, char** argv)
+{
+    QStringList args;
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i)
+            args << QString::fromWCharArray(wide[i]);
+        LocalFree(wide);
+    }
+#else
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+#endif
+    return args;
+}
 
 // A projector or a large screen wants the window larger; below half its size
 // the texts cannot be read, beyond eight times it is wider than an 8K screen.
@@ -144,9 +173,7 @@ QString HelpText(bool withQtOptions)
 std::optional<int> ReadCommandLine(int argc, char** argv, QString& File)
 {
     File.clear();
-    QStringList args;
-    for (int i = 0; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+    const QStringList args = Arguments(argc, argv);
     TOptions options(false);
     QCommandLineParser& p = options.Parser;
     if (!p.parse(args)) {

@@ -18,6 +18,14 @@ namespace {
 
 const QString StartOnDesktop = u"デスクトップから起動してください"_s;
 
+// Only a Unix desktop offers X11 and Wayland to choose between; elsewhere
+// (Windows) Qt has one platform and finds it itself.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_WASM)
+constexpr bool DisplayToChoose = true;
+#else
+constexpr bool DisplayToChoose = false;
+#endif
+
 struct THeld {
     QtMsgType Type;
     QByteArray Category;
@@ -86,7 +94,7 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 
 bool ChoosePlatform(bool platformAsked, bool x11DisplayGiven)
 {
-    if (platformAsked)
+    if (platformAsked || !DisplayToChoose)
         return true;
     if (x11DisplayGiven || !qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -10,7 +10,8 @@ namespace affine {
 // asks for a platform: X11 when DISPLAY is set or -display gives one,
 // XWayland included (Qt would otherwise take Wayland in a Wayland session
 // once its plugin is installed), Wayland when only WAYLAND_DISPLAY is set.
-// False, after printing the line, when there is no display at all.
+// False, after printing the line, when there is no display at all. Where
+// there is no such choice (Windows) it leaves the platform to Qt.
 bool ChoosePlatform(bool platformAsked, bool x11DisplayGiven);
 
 // Lives while the application is made. Meanwhile Qt's fatal message about

@@ -1,9 +1,22 @@
 #include "forms/Fonts.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFontDatabase>
 #include <QStringList>
 
 namespace affine {
+
+void AddBundledFonts()
+{
+    // The Windows zip carries the faces beside the program; a Debian install
+    // has them from its packages and no such folder.
+    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    if (!fonts.exists())
+        return;
+    for (const QString& file : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(fonts.filePath(file));
+}
 
 QString MissingJapaneseFontWarning()
 {

@@ -12,6 +12,10 @@
 
 namespace affine {
 
+// Adds the fonts in the folder fonts beside the program, if there is one,
+// under their own family names. Needs the application.
+void AddBundledFonts();
+
 // The warning for a system where no font covers Japanese, so that every
 // label would show boxes; empty when one does. Needs the application.
 QString MissingJapaneseFontWarning();

@@ -3,10 +3,12 @@
 #include "util/RunError.h"
 
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
+#ifndef _WIN32
+#include <clocale>
 #include <locale.h>
+#endif
 
 namespace affine {
 
@@ -90,11 +92,23 @@ char32_t Fold(char32_t cp, char32_t separator)
 
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
+// The C library's readers, in the C locale whatever the process's is. Only
+// they tell a number beyond double's range that the extended type still holds
+// from one beyond that too, and round an underflow correctly: from_chars
+// refuses both. On Windows Qt never calls setlocale, so the process stays in
+// the C locale, and MinGW's own readers give long double its full range.
+#ifdef _WIN32
+long double ReadExtended(const std::string& ascii) { return __mingw_strtold(ascii.c_str(), nullptr); }
+double ReadDouble(const std::string& ascii) { return __mingw_strtod(ascii.c_str(), nullptr); }
+#else
 locale_t CLocale()
 {
     static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return loc;
 }
+long double ReadExtended(const std::string& ascii) { return strtold_l(ascii.c_str(), nullptr, CLocale()); }
+double ReadDouble(const std::string& ascii) { return strtod_l(ascii.c_str(), nullptr, CLocale()); }
+#endif
 
 } // namespace
 
@@ -248,12 +262,12 @@ double ReadNumber(const std::string& text)
         return value;
 
     // Out of the double range one way or the other: let the extended type decide.
-    const long double wide = strtold_l(ascii.c_str(), nullptr, CLocale());
+    const long double wide = ReadExtended(ascii);
     if (std::isinf(wide))
         throw EConvertError(text);
     if (std::fabs(wide) > 1.0L)
         throw EOverflow();
-    return strtod_l(ascii.c_str(), nullptr, CLocale()); // underflow: zero or a subnormal, correctly rounded
+    return ReadDouble(ascii); // underflow: zero or a subnormal, correctly rounded
 }
 
 } // namespace affine

@@ -10,6 +10,7 @@
 // written there as a screen reader would read it (atspi-tree.txt, and
 // atspi-dialog.txt with the dialog open).
 #include "tests/e2e/RunTool.h"
+#include "tests/e2e/XServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,14 +210,8 @@ void TestAtSpi::initTestCase()
     QVERIFY2(QProcess::execute(Python, {u"-c"_s, u"import pyatspi"_s}) == 0,
              "Debian's python3 cannot import pyatspi: tools/install-deps installs python3-pyatspi");
 
-    // Xvfb takes the first free display and says which (see tst_e2e).
-    Xvfb.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s});
-    QVERIFY(Xvfb.waitForStarted());
-    QByteArray number;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (number += Xvfb.readAllStandardOutput()).endsWith('\n') || Xvfb.state() == QProcess::NotRunning, Patience);
-    QVERIFY2(number.endsWith('\n'), "Xvfb did not start");
-    Display = u":"_s + QString::fromLatin1(number.trimmed());
+    Display = StartXvfb(Xvfb);
+    QVERIFY2(!Display.isEmpty(), "Xvfb did not start");
 
     Program.setProcessEnvironment(env());
     Program.start(QStringLiteral(AFFINEP_EXE), {});

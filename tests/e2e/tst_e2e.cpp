@@ -8,6 +8,7 @@
 #include "forms/DesignedRects.h"
 #include "tests/ContrastPixels.h"
 #include "tests/e2e/RunTool.h"
+#include "tests/e2e/XServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,16 +96,9 @@ private:
 
 QProcessEnvironment TestEndToEnd::env() const
 {
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(u"DISPLAY"_s, Display);
-    e.remove(u"QT_QPA_PLATFORM"_s);
+    QProcessEnvironment e = XEnvironment(Display, Work.path());
     e.insert(u"WAYLAND_DISPLAY"_s, u"affinep-no-compositor"_s);
     e.insert(u"XDG_SESSION_TYPE"_s, u"wayland"_s);
-    e.insert(u"XDG_RUNTIME_DIR"_s, Work.path());
-    // xdotool finds the window by its WM_NAME, which Qt encodes and xdotool
-    // decodes in the locale's character set: without a UTF-8 locale (a bare
-    // system sets no LANG) the Japanese title matches nothing.
-    e.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
     e.insert(u"XDG_DATA_DIRS"_s, Work.filePath(u"no-data"_s));
     return e;
 }
@@ -574,13 +568,7 @@ QString TestEndToEnd::startAt(QProcess& program, const QString& home, const QStr
         .section(u'\n', 0, 0);
 }
 
-void TestEndToEnd::stop(QProcess& program)
-{
-    program.terminate();
-    if (!program.waitForFinished(Patience))
-        program.kill();
-    program.waitForFinished();
-}
+void TestEndToEnd::stop(QProcess& program) { StopProgram(program); }
 
 bool TestEndToEnd::focus(const QString& window) { return FocusWindow(env(), window); }
 

@@ -8,6 +8,7 @@
 #include "figure/PngFile.h"
 #include "figure/PngText.h"
 #include "figure/StartUpState.h"
+#include "tests/Superuser.h"
 #include "tests/figure/WorkSnapshot.h"
 #include "util/RunError.h"
 
@@ -21,7 +22,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 
 using namespace affine;
 using namespace Qt::StringLiterals;
@@ -348,7 +348,10 @@ void TestLesson::badFiles()
     } else if (what == u"missing"_s) {
         path = dir.filePath(u"gone.affinep"_s);
     } else if (what == u"unreadable"_s) {
-        if (geteuid() == 0)
+#ifdef _WIN32
+        QSKIP("Linux only: on Windows QFile makes a file read-only at most, never unreadable");
+#endif
+        if (RunAsSuperuser())
             QSKIP("the superuser reads every file");
         write("affinep-lesson 1\n");
         QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));

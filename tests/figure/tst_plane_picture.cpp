@@ -8,6 +8,7 @@
 #include "figure/PlanePicture.h"
 #include "figure/PlaneRenderer.h"
 #include "figure/StartUpState.h"
+#include "tests/Superuser.h"
 #include "util/RunError.h"
 
 #include <QDir>
@@ -20,7 +21,6 @@
 #include <QtTest>
 
 #include <memory>
-#include <unistd.h>
 
 using namespace affine;
 using namespace Qt::StringLiterals;
@@ -445,6 +445,9 @@ void TestPlanePicture::svgMatchesPng()
 {
     QFETCH(int, scene);
     QFETCH(int, gap);
+#ifdef _WIN32
+    QSKIP("Linux only: the SVG's reference reader, rsvg-convert, is a Linux program");
+#endif
     const QString rsvg = QStandardPaths::findExecutable(u"rsvg-convert"_s);
     QVERIFY2(!rsvg.isEmpty(), "rsvg-convert is missing (tools/install-deps installs it)");
     const auto S = Build(TScene(scene));
@@ -653,8 +656,11 @@ void TestPlanePicture::writeFaults()
     } else if (where == u"jpg"_s) {
         path = dir.filePath(u"planes.jpg"_s);
     } else if (where == u"read-only"_s) {
+#ifdef _WIN32
+        QSKIP("Linux only: Windows ignores a folder's read-only mark, and has no tmpfs to mount read-only");
+#endif
         QVERIFY(putOld());
-        if (geteuid() != 0) {
+        if (!RunAsSuperuser()) {
             QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
         } else {
             // The superuser writes anywhere but on a read-only file system.
@@ -667,9 +673,12 @@ void TestPlanePicture::writeFaults()
             QVERIFY(Run({u"mount"_s, u"-o"_s, u"remount,ro"_s, sub}));
         }
     } else if (where == u"full"_s) {
+#ifdef _WIN32
+        QSKIP("Linux only: a full disk of its own is a small tmpfs");
+#endif
         const QString sub = dir.filePath(u"full"_s);
         QVERIFY(QDir().mkdir(sub));
-        if (geteuid() != 0 || !mount.Mount(sub, u"size=64k"_s))
+        if (!RunAsSuperuser() || !mount.Mount(sub, u"size=64k"_s))
             QSKIP("a full disk needs a small file system of its own: run as root where tmpfs can be mounted");
         path = sub + u"/planes.png"_s;
         QVERIFY(putOld());
@@ -694,7 +703,7 @@ void TestPlanePicture::writeFaults()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), old);
     }
-    if (where == u"read-only"_s && geteuid() != 0)
+    if (where == u"read-only"_s && !RunAsSuperuser())
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

@@ -13,6 +13,7 @@
 #include "forms/Panel.h"
 #include "forms/PictureCommands.h"
 #include "forms/StartUp.h"
+#include "tests/Superuser.h"
 #include "tests/figure/WorkSnapshot.h"
 #include "tests/forms/ModalAnswerer.h"
 #include "tests/forms/WindowFixture.h"
@@ -26,8 +27,9 @@
 #include <QTest>
 #include <QUrl>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 using namespace affine;
 using namespace Qt::StringLiterals;
@@ -206,7 +208,9 @@ void TestOpen::badFileChangesNothing_data()
     QTest::newRow("a bad kind") << head + "composite 1 shown 1 steps 0\ncomposite 2 shown 1 steps 0\n"
                                           "points 2\n255 0 0\n0 1 1\nend\n"
                                 << u"点の種類は 1, 2, 255 のどれかです（9 行目）"_s;
+#ifdef Q_OS_UNIX
     QTest::newRow("a pipe") << QByteArray("pipe") << u"通常のファイルではありません"_s;
+#endif
     QTest::newRow("an entity flood") << "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY e \"" +
                                             QByteArray(4000, 'A') +
                                             "\">]>\n<svg xmlns=\"http://www.w3.org/2000/svg\"><metadata><lesson "
@@ -226,9 +230,11 @@ void TestOpen::badFileChangesNothing()
     const std::size_t history = F().History.Count();
     if (bytes == "folder") {
         OpenAnswer = Dir.path();
+#ifdef Q_OS_UNIX
     } else if (bytes == "pipe") {
         OpenAnswer = Dir.filePath(u"pipe.affinep"_s);
         QVERIFY(::mkfifo(QFile::encodeName(OpenAnswer).constData(), 0600) == 0);
+#endif
     } else {
         OpenAnswer = Dir.filePath(u"bad.affinep"_s);
         QFile f(OpenAnswer);
@@ -325,7 +331,10 @@ void TestOpen::replacedBehindTheProgram()
     QCOMPARE(TWorkSnapshot::Of(F().State()).Diff(TWorkSnapshot::Of(*other)), QString());
 
     // Into a folder that cannot be written: the message, and the old file stays.
-    if (geteuid() == 0)
+#ifdef _WIN32
+    QSKIP("Linux only: Windows ignores a folder's read-only mark");
+#endif
+    if (RunAsSuperuser())
         QSKIP("the superuser writes into read-only folders (the picture tests mount one)");
     const QString locked = Dir.filePath(u"locked"_s);
     QVERIFY(QDir().mkdir(locked));

@@ -342,7 +342,10 @@ void TestPictureCommands::fileDialogInJapanese()
     QCOMPARE(seen.size(), 1);
     QCOMPARE(title, u"図を保存"_s);
     QVERIFY2(QFileInfo(file).fileName().startsWith(u"affinep-"_s), qPrintable(file));
+    // Windows' own file dialog has Windows' buttons, in Windows' language.
+#ifndef _WIN32
     QCOMPARE(cancel, u"キャンセル"_s);
+#endif
     QVERIFY(!QFile::exists(file));
 }
 

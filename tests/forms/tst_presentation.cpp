@@ -35,7 +35,6 @@ bool Near(QRgb a, QRgb b)
 
 QImage Grab(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-
 // What a reader of the widget's pixels sees as its text: every pixel is its
 // ground or darker, and some are nearly black.
 void VerifyDarkTextOn(QWidget* w, QRgb ground)
@@ -288,6 +287,10 @@ void TestPresentation::programIcon()
     QFETCH(QStringList, system);
     QFETCH(QList<int>, sizes);
     QFETCH(QRgb, colour);
+#ifdef _WIN32
+    if (!system.isEmpty())
+        QSKIP("Linux only: the icon theme's folders under XDG_DATA_HOME and XDG_DATA_DIRS");
+#endif
     QTemporaryDir dir;
     const auto install = [&dir](const QString& data, const QStringList& sizes, QRgb colour) {
         for (const QString& size : sizes) {
@@ -325,6 +328,9 @@ void TestPresentation::programIcon()
 // and at scale 2 is told the scale that does.
 void TestPresentation::windowFitWarning()
 {
+#ifdef _WIN32
+    QSKIP("the offscreen platform's 800×800 screen only: under Wine the screen is the virtual desktop");
+#endif
     const bool doubled = FormAffine->devicePixelRatioF() == 2;
     const QString shown = WindowFitWarning(*FormAffine);
     if (doubled) {

@@ -156,12 +156,18 @@ void TestUtil::scientificText()
     const TSeparator sep(separator);
     const std::string text = ScientificText(value);
     QCOMPARE(QByteArray::fromStdString(text), expected);
-    // It reads as the value to within its four digits; the largest double's
-    // is just beyond the double range, so read wider.
+    // It reads as the value to within its four digits. The largest double's
+    // text is just beyond the double range, and not every C++ library reads
+    // long double beyond it (MinGW's does not): mantissa and power apart.
     const std::string plain = QByteArray::fromStdString(text).replace(separator, ".").toStdString();
-    long double read = 0;
-    QVERIFY(std::from_chars(plain.data(), plain.data() + plain.size(), read).ec == std::errc());
-    QVERIFY(std::abs(read - value) <= 5e-4L * std::abs(value));
+    const size_t e = plain.find('E');
+    QVERIFY(e != std::string::npos);
+    double mantissa = 0;
+    int exponent = 0;
+    QVERIFY(std::from_chars(plain.data(), plain.data() + e, mantissa).ec == std::errc());
+    QVERIFY(std::from_chars(plain.data() + e + 1, plain.data() + plain.size(), exponent).ec == std::errc());
+    const double scaled = value / std::pow(10.0, exponent);
+    QVERIFY(std::abs(mantissa - scaled) <= 5e-4 * std::abs(scaled));
 }
 
 void TestUtil::readNumber_data()

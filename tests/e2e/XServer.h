@@ -1,0 +1,59 @@
+// What the tests that drive a program in an X server of their own share:
+// the server, the focus and the end of a program.
+#pragma once
+
+#include "tests/e2e/RunTool.h"
+
+#include <QProcess>
+#include <QString>
+#include <QTest>
+
+// Starts Xvfb on the first free display; it names the display itself once it
+// accepts connections (see tst_e2e). The display as ":N", empty if Xvfb ended.
+inline QString StartXvfb(QProcess& xvfb)
+{
+    using namespace Qt::StringLiterals;
+    xvfb.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s});
+    if (!xvfb.waitForStarted())
+        return {};
+    QByteArray number;
+    const bool said = QTest::qWaitFor(
+        [&] { return (number += xvfb.readAllStandardOutput()).endsWith('\n') || xvfb.state() == QProcess::NotRunning; },
+        20000);
+    return said && number.endsWith('\n') ? u":"_s + QString::fromLatin1(number.trimmed()) : QString();
+}
+
+// The environment of a program and the tools on the display: the X platform
+// chosen by the program itself, a runtime folder of the test's, and a UTF-8
+// locale: xdotool finds a window by its WM_NAME, which Qt encodes and xdotool
+// decodes in the locale's character set, so without one (a bare system sets
+// no LANG) a Japanese title matches nothing.
+inline QProcessEnvironment XEnvironment(const QString& display, const QString& runtime)
+{
+    using namespace Qt::StringLiterals;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(u"DISPLAY"_s, display);
+    e.remove(u"QT_QPA_PLATFORM"_s);
+    e.insert(u"XDG_RUNTIME_DIR"_s, runtime);
+    e.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    return e;
+}
+
+// Gives the window the X focus, as no window manager does here; whether it has it.
+inline bool FocusWindow(const QProcessEnvironment& env, const QString& window)
+{
+    using namespace Qt::StringLiterals;
+    RunTool(env, {u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, window}, 10000);
+    return RunTool(env, {u"xdotool"_s, u"getwindowfocus"_s}, 10000) == window;
+}
+
+// Ends a program a test started: asked first, killed after five seconds.
+inline void StopProgram(QProcess& program)
+{
+    if (program.state() == QProcess::NotRunning)
+        return;
+    program.terminate();
+    if (!program.waitForFinished(5000))
+        program.kill();
+    program.waitForFinished();
+}
