@@ -39,14 +39,6 @@ inline QProcessEnvironment XEnvironment(const QString& display, const QString& r
     return e;
 }
 
-// Gives the window the X focus, as no window manager does here; whether it has it.
-inline bool FocusWindow(const QProcessEnvironment& env, const QString& window)
-{
-    using namespace Qt::StringLiterals;
-    RunTool(env, {u"xdotool"_s, u"windowfocus"_s, u"--sync"_s, window}, 10000);
-    return RunTool(env, {u"xdotool"_s, u"getwindowfocus"_s}, 10000) == window;
-}
-
 // Ends a program a test started: asked first, killed after five seconds.
 inline void StopProgram(QProcess& program)
 {
