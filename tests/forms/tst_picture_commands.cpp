@@ -327,6 +327,9 @@ void TestPictureCommands::unwritable()
 
 void TestPictureCommands::fileDialogInJapanese()
 {
+#ifdef _WIN32
+    QSKIP("Qt's own file dialog only: on Windows the dialog is Windows', in its language, and Qt cannot answer it");
+#endif
     AskSavePath = RealAskSavePath;
     QString title, file, cancel;
     const auto seen = Answered([this] { PressSave(*Form); }, {[&](QWidget* w) {
@@ -342,10 +345,7 @@ void TestPictureCommands::fileDialogInJapanese()
     QCOMPARE(seen.size(), 1);
     QCOMPARE(title, u"図を保存"_s);
     QVERIFY2(QFileInfo(file).fileName().startsWith(u"affinep-"_s), qPrintable(file));
-    // Windows' own file dialog has Windows' buttons, in Windows' language.
-#ifndef _WIN32
     QCOMPARE(cancel, u"キャンセル"_s);
-#endif
     QVERIFY(!QFile::exists(file));
 }
 
