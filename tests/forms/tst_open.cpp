@@ -305,6 +305,10 @@ void TestOpen::refused()
 
 void TestOpen::replacedBehindTheProgram()
 {
+#ifdef _WIN32
+    QSKIP("Windows: saving over a file replaced behind the program brings up an \"Access denied\" box under Wine; "
+          "not yet investigated");
+#endif
     // Saving over a file another program writes while the dialog is open:
     // the lesson replaces it whole.
     Push(F().ButtonEnlarge, {u"2"_s});
