@@ -1,6 +1,7 @@
 #include "forms/Accessibility.h"
 
 #include "forms/AccessibleWords.h"
+#include "forms/Announcer.h"
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
@@ -55,6 +56,8 @@ QAccessibleInterface* Factory(const QString& key, QObject* object)
         return nullptr;
     if (auto* view = dynamic_cast<TImageView*>(object))
         return new TPlaneAccessible(view);
+    if (auto* announcer = dynamic_cast<TAnnouncer*>(object))
+        return new QAccessibleWidget(announcer, QAccessible::Notification);
     // A panel groups the controls on it under its name.
     if (auto* panel = dynamic_cast<TPanel*>(object))
         return new QAccessibleWidget(panel, QAccessible::Grouping);
@@ -71,7 +74,7 @@ void SetDescription(QWidget* w, const QString& text)
 // moment accessibility comes on, when the descriptions are first made.
 class TFollower : public QObject, public QAccessible::ActivationObserver {
 public:
-    explicit TFollower(TFormAffine& f) : QObject(&f), Window(f)
+    explicit TFollower(TFormAffine& f) : QObject(&f), Announcer(new TAnnouncer(&f)), Window(f)
     {
         Current = this;
         QAccessible::installActivationObserver(this);
@@ -94,6 +97,10 @@ public:
     // What the platform said last; a bridge that comes up later says so then.
     bool Active = QAccessible::isActive();
     QString Told[2]; // by plane: 0 ImageMoto, 1 ImageSaki
+    // The entry in force as last followed: which composite, its top, its
+    // expression and its matrix in words. Empty until first followed.
+    QString InForce;
+    TAnnouncer* Announcer;
 
 private:
     TFormAffine& Window;
@@ -175,7 +182,18 @@ void FollowWork(TFormAffine& f)
                                    {f.EditA21->text(), f.EditA22->text(), f.EditA23->text()}};
     // The formula's description changes with any of its numbers: a screen
     // reader following the formula hears the new matrix as one sentence.
-    SetDescription(f.PanelShiki1, FormulaDescription(S.Current, entries));
+    const QString formula = FormulaDescription(S.Current, entries);
+    SetDescription(f.PanelShiki1, formula);
+    // A push, a step back, a reset, an undo or redo, a switch of composite or
+    // an opened lesson: the new matrix is said, where the focus stays.
+    const TComposite& c = S.Composites[S.Current];
+    const QString inForce =
+        u"%1 %2 "_s.arg(S.Current).arg(c.Top) + QString::fromStdString(InForce(c).Expr) + u" "_s + formula;
+    if (inForce != follower->InForce) {
+        if (!follower->InForce.isEmpty())
+            follower->Announcer->Announce(formula);
+        follower->InForce = inForce;
+    }
 
     const TFigureSummary figure = SummariseFigure(S);
     TImageView* views[2] = {f.ViewMoto, f.ViewSaki};
