@@ -1,5 +1,6 @@
 #include "forms/Accessibility.h"
 
+#include "forms/AccessibleLineText.h"
 #include "forms/AccessibleWords.h"
 #include "forms/Announcer.h"
 #include "forms/FormAffine.h"
@@ -52,6 +53,15 @@ private:
 // under the key of QWidget.
 QAccessibleInterface* Factory(const QString& key, QObject* object)
 {
+    // The edit boxes of the window and the dialog; not those of Qt's own
+    // dialogs (the file dialog's), which read as Qt made them.
+    if (key == u"QLineEdit"_s) {
+        auto* box = static_cast<QLineEdit*>(object);
+        const QWidget* window = box->window();
+        return dynamic_cast<const TFormAffine*>(window) || dynamic_cast<const TFormInquire*>(window)
+                   ? NewLineTextAccessible(box)
+                   : nullptr;
+    }
     if (key != u"QWidget"_s)
         return nullptr;
     if (auto* view = dynamic_cast<TImageView*>(object))
