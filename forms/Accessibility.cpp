@@ -1,6 +1,7 @@
 #include "forms/Accessibility.h"
 
 #include "forms/AccessibleLineText.h"
+#include "forms/AccessibleMenuTitle.h"
 #include "forms/AccessibleWords.h"
 #include "forms/Announcer.h"
 #include "forms/FormAffine.h"
@@ -13,8 +14,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -60,6 +63,15 @@ QAccessibleInterface* Factory(const QString& key, QObject* object)
         const QWidget* window = box->window();
         return dynamic_cast<const TFormAffine*>(window) || dynamic_cast<const TFormInquire*>(window)
                    ? NewLineTextAccessible(box)
+                   : nullptr;
+    }
+    // The menu bar's titles; Qt reads every other action itself.
+    if (key == u"QAction"_s) {
+        auto* action = static_cast<QAction*>(object);
+        QMenu* menu = action->menu();
+        auto* bar = qobject_cast<QMenuBar*>(menu ? menu->parentWidget() : nullptr);
+        return bar && dynamic_cast<TFormAffine*>(bar->window()) && bar->actions().contains(action)
+                   ? NewMenuTitleAccessible(bar, action)
                    : nullptr;
     }
     if (key != u"QWidget"_s)
@@ -160,8 +172,8 @@ void DescribeWindow(TFormAffine& f)
     // Both read "表示切替" on screen, where their strips tell them apart.
     f.ButtonHouji1->setAccessibleName(ShowButtonName(1));
     f.ButtonHyouji2->setAccessibleName(ShowButtonName(2));
-    // The menus open under their titles without the blanks that place them
-    // (the titles' own names keep them: the menu bar reads its items' texts).
+    // The menus and their titles on the bar (forms/AccessibleMenuTitle.h)
+    // are read without the blanks and the "&" that place the titles.
     f.MenuHenkan->setAccessibleName(u"変換"_s);
     f.MenuDraw->setAccessibleName(u"図形"_s);
     f.MenuLineKind->setAccessibleName(u"種類"_s);
@@ -225,6 +237,9 @@ QString ExplanationLine(const TInquireMode& row, int line)
     return line < row.Explanation.size() ? row.Explanation[line].trimmed() : QString();
 }
 
+// What the explanation says in words: the matrix row by row, then what the transformation does.
+QString Explanation(const TInquireMode& row) { return row.SpokenMatrix + ExplanationLine(row, ExplanationEffectLine); }
+
 } // namespace
 
 void DescribeDialog(TFormInquire& d)
@@ -234,7 +249,7 @@ void DescribeDialog(TFormInquire& d)
     for (const TInquireMode& row : InquireModes()) {
         QTextEdit* memo = d.Memo(row.Mode);
         memo->setAccessibleName(ExplanationLine(row, ExplanationTitleLine) + u"の説明"_s);
-        memo->setAccessibleDescription(row.SpokenMatrix + ExplanationLine(row, ExplanationEffectLine));
+        memo->setAccessibleDescription(Explanation(row));
     }
     d.PanelInquire->setAccessibleName(u"入力"_s);
     d.PanelEdit->setAccessibleName(u"値の入力欄"_s);
@@ -249,7 +264,11 @@ void DescribeDialogMode(TFormInquire& d)
     if (!row)
         return;
     const QString ask = ExplanationLine(*row, ExplanationAskLine);
-    d.setAccessibleDescription(ExplanationLine(*row, ExplanationTitleLine) + u"。"_s + ask);
+    // Orca reads a dialog's description after its title when it opens, and
+    // nothing of the explanation: it takes the text boxes behind the prompt
+    // for hidden. The explanation is told there, before the field.
+    d.setAccessibleDescription(ExplanationLine(*row, ExplanationTitleLine) + u"。"_s + Explanation(*row) + u"。"_s +
+                               ask);
     d.PanelEdit->setAccessibleDescription(ask);
     QLineEdit* fields[4] = {d.Edit1, d.Edit2, d.Edit3, d.Edit4};
     for (int i = 0; i < 4; ++i) {

@@ -18,8 +18,7 @@ std::pair<int, int> Unit(const QString& text, int offset, QAccessible::TextBound
 {
     const int length = static_cast<int>(text.size());
     switch (type) {
-    case QAccessible::CharBoundary:
-        return {offset, std::min(offset + 1, length)};
+    case QAccessible::CharBoundary: return {offset, std::min(offset + 1, length)};
     case QAccessible::WordBoundary: {
         QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
         finder.setPosition(offset);
@@ -28,8 +27,7 @@ std::pair<int, int> Unit(const QString& text, int offset, QAccessible::TextBound
         const int end = static_cast<int>(finder.toNextBoundary());
         return {std::max(start, 0), end < 0 ? length : end};
     }
-    default:
-        return {0, length};
+    default: return {0, length};
     }
 }
 

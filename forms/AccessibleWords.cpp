@@ -96,10 +96,7 @@ TFigureSummary SummariseFigure(const TFigureStore& S)
 }
 
 // As the strips' buttons name them.
-QString CompositeName(int n)
-{
-    return QString::fromUtf16(n == 1 ? Caption::ButtonHenkan1 : Caption::ButtonHenkan2);
-}
+QString CompositeName(int n) { return QString::fromUtf16(n == 1 ? Caption::ButtonHenkan1 : Caption::ButtonHenkan2); }
 
 QString CompositeColour(int n) { return n == 1 ? u"赤"_s : u"青"_s; }
 

@@ -20,8 +20,8 @@ public:
     // change that Orca presents after it would cut the sentence short. A
     // newer sentence replaces one not yet said.
     void Announce(const QString& sentence);
-    // What was said last, for the tests.
-    QString Said() const { return accessibleName(); }
+    // A sentence is waiting to be said.
+    bool Waiting() const { return !Pending.isEmpty(); }
 
 private:
     void SayWhenSettled();

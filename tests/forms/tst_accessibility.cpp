@@ -3,6 +3,7 @@
 // strokes, clearing and changes of the composites, the events that tell a
 // screen reader the matrix changed, and the dialog's explanation and prompt
 // in reading order. AT-SPI itself is tests/e2e/tst_atspi.
+#include "forms/Announcer.h"
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
@@ -15,7 +16,9 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -137,6 +140,9 @@ private slots:
     void strokeToldOnceAtItsEnd();
     void dialogReadsInOrder_data();
     void dialogReadsInOrder();
+    void textRunsCoverTheText();
+    void menuTitlesWithoutTheirPlacing();
+    void matrixSaidAfterEachChange();
 };
 
 void TestAccessibility::controls_data()
@@ -391,7 +397,87 @@ void TestAccessibility::dialogReadsInOrder()
     QVERIFY2(memoDescription.startsWith(memo == u"MemoTranslate" ? u"ベクトル"_s : u"行列は、1 行目 "_s),
              qPrintable(memoDescription));
     QVERIFY(!memoDescription.contains(u"│"_s));
+    // Orca reads the dialog's description after its title: the explanation
+    // is told there, before the question.
+    QVERIFY2(dialogDescription.contains(memoDescription), qPrintable(dialogDescription));
     QVERIFY(dialogDescription.endsWith(ask));
+}
+
+void TestAccessibility::textRunsCoverTheText()
+{
+    // Orca reads a box run by run: a run of no length loses the last character.
+    Do(u"push"_s);
+    F().Inquire->Edit1->setText(u"30"_s);
+    for (QLineEdit* box : {F().EditA11, F().EditA23, F().EditHenkan1, F().Inquire->Edit1}) {
+        QAccessibleTextInterface* text = A(box)->textInterface();
+        QVERIFY2(text, qPrintable(box->objectName()));
+        QCOMPARE(text->text(0, text->characterCount()), box->text());
+        for (int offset = 0; offset < text->characterCount(); ++offset) {
+            int start = -1, end = -1;
+            text->attributes(offset, &start, &end);
+            QVERIFY2(start == 0 && end == box->text().size(),
+                     qPrintable(u"%1 at %2: %3..%4"_s.arg(box->objectName()).arg(offset).arg(start).arg(end)));
+        }
+        int start = -1, end = -1;
+        QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), box->text());
+        QCOMPARE(text->textAtOffset(text->characterCount() - 1, QAccessible::CharBoundary, &start, &end),
+                 box->text().right(1));
+    }
+    QVERIFY(A(F().Inquire->Edit1)->editableTextInterface());
+    QVERIFY(!A(F().EditA11)->editableTextInterface());
+}
+
+void TestAccessibility::menuTitlesWithoutTheirPlacing()
+{
+    QAccessibleInterface* bar = A(F().menuBar());
+    QVERIFY(bar && bar->childCount() >= 2);
+    QCOMPARE(bar->child(0)->text(QAccessible::Name), u"変換"_s);
+    QCOMPARE(bar->child(1)->text(QAccessible::Name), u"図形"_s);
+    QCOMPARE(bar->child(0)->child(0)->object(), F().MenuHenkan);
+    QCOMPARE(bar->indexOfChild(bar->child(1)), 1);
+    QCOMPARE(A(F().MenuDraw)->parent()->text(QAccessible::Name), u"図形"_s);
+    // The bar draws the titles as designed.
+    QCOMPARE(F().MenuHenkan->menuAction()->text(), u"　　変換　  &"_s);
+}
+
+void TestAccessibility::matrixSaidAfterEachChange()
+{
+    TRecording told;
+    auto* announcer = F().findChild<QWidget*>(u"Announcer"_s);
+    QVERIFY(announcer);
+    QCOMPARE(A(announcer)->role(), QAccessible::Notification);
+    const auto said = [&](const QString& sentence) {
+        const bool shown = QTest::qWaitFor(
+            [&] { return Count(told.Events, QAccessible::ObjectShow, announcer) == 1 && announcer->isVisible(); },
+            5000);
+        return shown && A(announcer)->text(QAccessible::Name) == sentence;
+    };
+    const QString doubled =
+        u"合成変換１の行列。x' ＝ 2.000 x ＋ 0.000 y ＋ 0.000、y' ＝ 0.000 x ＋ 2.000 y ＋ 0.000。"_s;
+    const QString identity =
+        u"合成変換１の行列。x' ＝ 1.000 x ＋ 0.000 y ＋ 0.000、y' ＝ 0.000 x ＋ 1.000 y ＋ 0.000。"_s;
+    QWidget* focus = QApplication::focusWidget();
+    told.Events.clear();
+    Do(u"push"_s);
+    // Said once the window is active again, as a window manager makes it
+    // when the dialog closes.
+    QVERIFY(!announcer->isVisible());
+    F().activateWindow();
+    QVERIFY(said(doubled));
+    QCOMPARE(QApplication::focusWidget(), focus);
+    told.Events.clear();
+    F().ButtonBack->click();
+    QVERIFY(said(identity));
+    told.Events.clear();
+    QTest::keyClick(&F(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(said(doubled));
+    told.Events.clear();
+    F().ButtonHenkan2->click();
+    QVERIFY(said(u"合成変換２の行列。x' ＝ 1.000 x ＋ 0.000 y ＋ 0.000、y' ＝ 0.000 x ＋ 1.000 y ＋ 0.000。"_s));
+    // What changes no matrix says nothing.
+    Do(u"line"_s);
+    Do(u"hide1"_s);
+    QVERIFY(!static_cast<TAnnouncer*>(announcer)->Waiting());
 }
 
 QTEST_MAIN(TestAccessibility)
