@@ -110,9 +110,13 @@ public:
     void accessibilityActiveChanged(bool active) override
     {
         Active = active;
+        FormulaInTabOrder(active);
         if (active)
             FollowWork(Window);
     }
+    // While a screen reader runs, Tab reaches the formula, which reads the
+    // matrix again on demand; otherwise the Tab order is the designed one.
+    void FormulaInTabOrder(bool active) { Window.PanelShiki1->setFocusPolicy(active ? Qt::TabFocus : Qt::NoFocus); }
 
     static TFollower* Of(const TFormAffine& f) { return Current && &Current->Window == &f ? Current : nullptr; }
 
@@ -140,7 +144,7 @@ void DescribeWindow(TFormAffine& f)
         return true;
     }();
     (void)installed;
-    new TFollower(f);
+    (new TFollower(f))->FormulaInTabOrder(QAccessible::isActive());
 
     f.ViewMoto->setAccessibleName(PlaneName(false));
     f.ViewSaki->setAccessibleName(PlaneName(true));

@@ -4,6 +4,7 @@
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/PictureCommands.h"
+#include "forms/ScreenReaderKeys.h"
 #ifdef AFFINEP_PRINT
 #include "forms/PrintCommand.h"
 #endif
@@ -17,6 +18,7 @@ void Decorate(TFormAffine& Window, TFormInquire& Dialog)
     AddPrintCommand(Window);
 #endif
     DescribeWindow(Window);
+    GuardScreenReaderKeys(Window);
     Window.WorkShown = [&Window] { FollowWork(Window); };
     FollowWork(Window); // the work as start-up left it
     Dialog.ContentsMade = [&Dialog] { DescribeDialog(Dialog); };

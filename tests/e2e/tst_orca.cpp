@@ -324,6 +324,22 @@ void TestOrca::stepBackAndUndoSayTheMatrix()
     QVERIFY(keys(Window, {u"ctrl+z"_s}));
     QVERIFY(says(from, doubled));
     tell("Ctrl+Z", sent, from, doubled);
+
+    // Read again on demand: Tab reaches the formula while Orca runs.
+    from = mark();
+    for (int tab = 0; tab < 20 && !QTest::qWaitFor(
+                                      [&] {
+                                          const QList<TUtterance> all = spoken();
+                                          return std::any_of(all.begin() + std::min(from, all.size()), all.end(),
+                                                             [](const TUtterance& u) {
+                                                                 return u.Text.startsWith(u"変換の式 panel"_s);
+                                                             });
+                                      },
+                                      2000);
+         ++tab)
+        QVERIFY(keys(Window, {u"Tab"_s}));
+    QVERIFY(says(from, u"変換の式 panel"_s));
+    QVERIFY(says(from, doubled));
 }
 
 void TestOrca::rotateDialogExplainsAndReadsNumbersWhole()

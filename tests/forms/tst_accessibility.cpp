@@ -143,6 +143,8 @@ private slots:
     void textRunsCoverTheText();
     void menuTitlesWithoutTheirPlacing();
     void matrixSaidAfterEachChange();
+    void formulaReachedByTabOnlyWithAScreenReader();
+    void screenReaderKeysNeverQuit();
 };
 
 void TestAccessibility::controls_data()
@@ -478,6 +480,43 @@ void TestAccessibility::matrixSaidAfterEachChange()
     Do(u"line"_s);
     Do(u"hide1"_s);
     QVERIFY(!static_cast<TAnnouncer*>(announcer)->Waiting());
+}
+
+void TestAccessibility::formulaReachedByTabOnlyWithAScreenReader()
+{
+    // The designed order: from the strip's 表示切替 straight to the next strip.
+    const auto next = [] {
+        F().ButtonHouji1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    QCOMPARE(F().PanelShiki1->focusPolicy(), Qt::NoFocus);
+    QWidget* designed = next();
+    QVERIFY(designed != F().PanelShiki1);
+    {
+        TRecording active;
+        QCOMPARE(next(), F().PanelShiki1);
+        QTest::keyClick(F().PanelShiki1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), designed);
+    }
+    QCOMPARE(next(), designed);
+}
+
+void TestAccessibility::screenReaderKeysNeverQuit()
+{
+    // The keypad's Enter is Orca's: one that the bridge lets through late
+    // must not press 終了. Return still does.
+    TRecording active;
+    F().ButtonClose->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(F().ButtonClose, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(F().ButtonClose, Qt::Key_Minus, Qt::KeypadModifier);
+    QVERIFY(F().isVisible());
+    int quits = 0;
+    connect(F().ButtonClose, &QPushButton::clicked, &F(), [&] { ++quits; });
+    QTest::keyClick(F().ButtonClose, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(quits, 0);
+    QTest::keyClick(F().ButtonClose, Qt::Key_Return);
+    QCOMPARE(quits, 1);
 }
 
 QTEST_MAIN(TestAccessibility)

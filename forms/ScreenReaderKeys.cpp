@@ -1,0 +1,85 @@
+#include "forms/ScreenReaderKeys.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+
+namespace affine {
+
+namespace {
+
+bool IsModifier(int key)
+{
+    return key == Qt::Key_Alt || key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr;
+}
+
+// Orca's, on the keypad: all but the digits and the point NumLock gives.
+bool IsOrcaKeypadKey(const QKeyEvent& key)
+{
+    if (!(key.modifiers() & Qt::KeypadModifier))
+        return false;
+    const int k = key.key();
+    return !((k >= Qt::Key_0 && k <= Qt::Key_9) || k == Qt::Key_Period || k == Qt::Key_Comma);
+}
+
+class TKeyGuard : public QObject {
+public:
+    TKeyGuard(QMainWindow& window) : QObject(&window), Bar(window.menuBar())
+    {
+        // Installed before the bridge comes up, so it runs after the
+        // bridge's own filter and sees only what the bridge delivers.
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride: {
+            // Sent for a letter as it is pressed, while the bridge still holds
+            // the Alt pressed before it: that Alt comes later, with an older
+            // time (the X server's, in ms) or none.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Alt) {
+                if (key->timestamp() > CombinedAt)
+                    AltCombined = false;
+            } else if ((key->modifiers() & Qt::AltModifier) && !IsModifier(key->key())) {
+                AltCombined = true;
+                CombinedAt = key->timestamp();
+            }
+            break;
+        }
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (QAccessible::isActive() && IsOrcaKeypadKey(*static_cast<QKeyEvent*>(event)))
+                return true;
+            break;
+        case QEvent::FocusIn:
+            if (watched == Bar && AltCombined && static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason) {
+                AltCombined = false;
+                // As Escape leaves it: the focus goes back where it was.
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(Bar, &escape);
+            }
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QMenuBar> Bar;
+    // Alt was last held together with another key, pressed at CombinedAt.
+    bool AltCombined = false;
+    quint64 CombinedAt = 0;
+};
+
+} // namespace
+
+void GuardScreenReaderKeys(QMainWindow& window) { new TKeyGuard(window); }
+
+} // namespace affine
