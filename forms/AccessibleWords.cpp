@@ -77,6 +77,47 @@ QString Axes(const TFigureStore& S)
     return u"x 軸は -%1 から %1、y 軸は -%2 から %2 まで。"_s.arg(Number(S.GridX), Number(S.GridY));
 }
 
+// A coordinate in units, as a student writes it: 2, -0.5, 0.866.
+QString Units(double v)
+{
+    QString t = QString::number(v, 'f', 3);
+    while (t.contains(u'.') && (t.endsWith(u'0') || t.endsWith(u'.')))
+        t.chop(1);
+    return t == u"-0"_s ? u"0"_s : t;
+}
+
+QString Point(double x, double y) { return u"(%1, %2)"_s.arg(Units(x), Units(y)); }
+
+// Where M takes the origin and the ends of the two unit vectors.
+QString UnitVectorWords(const TTransMat& M)
+{
+    const auto& A = M.A;
+    return u"原点は %1、点 (1, 0) は %2、点 (0, 1) は %3 に移る。"_s.arg(Point(A[0][2], A[1][2]),
+                                                                         Point(A[0][0] + A[0][2], A[1][0] + A[1][2]),
+                                                                         Point(A[0][1] + A[0][2], A[1][1] + A[1][2]));
+}
+
+// Whether the figure through M stays on the right plane as drawn: its
+// points, each segment's ends, inside the framed box (pixels, y down).
+QString LeavesWords(const TAffineState& S, const TTransMat& M)
+{
+    if (S.PointCount == 0)
+        return {};
+    const int width = S.ImageSaki.FrameWidth ? S.ImageSaki.FrameWidth : S.ImageSaki.Width;
+    const int height = S.ImageSaki.FrameHeight ? S.ImageSaki.FrameHeight : S.ImageSaki.Height;
+    const TPointMap map(M);
+    int outside = 0;
+    for (int i = 1; i <= S.PointCount; ++i) {
+        const auto [x, y] = map(S.Points[i].X, S.Points[i].Y);
+        const std::int64_t px = S.PixelX(x), py = S.PixelY(y);
+        outside += px < 0 || px >= width || py < 0 || py >= height;
+    }
+    if (outside == 0)
+        return {};
+    return outside == S.PointCount ? u"変換した図形はすべて右の座標平面の外に出て、見えない。"_s
+                                   : u"変換した図形の一部が右の座標平面の外に出ている。"_s;
+}
+
 } // namespace
 
 TFigureSummary SummariseFigure(const TFigureStore& S)
@@ -127,6 +168,9 @@ QString PlaneDescription(const TAffineState& S, bool saki, const TFigureSummary&
     QString words = u"左の図形を変換して描く平面。"_s + Axes(S) + shown;
     ForEachShownComposite(S, [&](const TTransMat& M) {
         words += u"%1は %2。"_s.arg(CompositeName(M.Slot), QString::fromStdString(M.Expr));
+    });
+    ForEachShownComposite(S, [&](const TTransMat& M) {
+        words += CompositeName(M.Slot) + u"では、"_s + UnitVectorWords(M) + LeavesWords(S, M);
     });
     // Each shown composite draws the whole figure, bright and dark in its own colour.
     if (!currentShown && !otherShown)

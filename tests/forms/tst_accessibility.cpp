@@ -186,7 +186,10 @@ void TestAccessibility::controls_data()
         u"描いた線はありません。"_s);
     row("ImageSaki", QAccessible::Graphic, u"右の座標平面"_s,
         u"左の図形を変換して描く平面。x 軸は -2 から 2、y 軸は -2 から 2 まで。合成変換２（青）の上に、現在の合成変換１"
-        u"（赤）を表示。合成変換２は I。合成変換１は I。単位ベクトル 2 本を変換したもの。変換する線はありません。"_s);
+        u"（赤）を表示。合成変換２は I。合成変換１は I。"
+        u"合成変換２では、原点は (0, 0)、点 (1, 0) は (1, 0)、点 (0, 1) は (0, 1) に移る。"
+        u"合成変換１では、原点は (0, 0)、点 (1, 0) は (1, 0)、点 (0, 1) は (0, 1) に移る。"
+        u"単位ベクトル 2 本を変換したもの。変換する線はありません。"_s);
 }
 
 void TestAccessibility::controls()
@@ -254,12 +257,19 @@ void TestAccessibility::planes_data()
                             << u"合成変換２は I。合成変換１は E(2)←I。"_s;
     QTest::newRow("composite 1 hidden")
         << QStringList{u"hide1"_s} << u"描いた線はありません。"_s
-        << u"合成変換２（青）だけを表示、現在の合成変換１は非表示。合成変換２は I。単位"_s;
+        << u"合成変換２（青）だけを表示、現在の合成変換１は非表示。合成変換２は I。合成変換２では、原点は (0, 0)、"
+           u"点 (1, 0) は (1, 0)、点 (0, 1) は (0, 1) に移る。単位"_s;
     QTest::newRow("composite 2 current")
         << QStringList{u"push"_s, u"select2"_s} << u"描いた線はありません。"_s
         << u"合成変換１（赤）の上に、現在の合成変換２（青）を表示。合成変換１は E(2)←I。合成変換２は I。"_s;
     QTest::newRow("composite 2 current, hidden") << QStringList{u"select2"_s, u"hide2"_s} << u"描いた線はありません。"_s
                                                  << u"合成変換１（赤）だけを表示、現在の合成変換２は非表示。"_s;
+    QTest::newRow("unit vectors land")
+        << QStringList{u"push"_s} << u"描いた線はありません。"_s
+        << u"合成変換１では、原点は (0, 0)、点 (1, 0) は (2, 0)、点 (0, 1) は (0, 2) に移る。単位"_s;
+    QTest::newRow("figure leaves the plane")
+        << QStringList{u"line"_s, u"push"_s, u"push"_s} << u"直線 1 本"_s
+        << u"点 (0, 1) は (0, 4) に移る。変換した図形の一部が右の座標平面の外に出ている。"_s;
     QTest::newRow("both hidden") << QStringList{u"line"_s, u"hide1"_s, u"hide2"_s} << u"直線 1 本"_s
                                  << u"まで。合成変換はどちらも非表示で、軸だけ。現在は合成変換１。"_s;
 }
