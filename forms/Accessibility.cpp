@@ -137,13 +137,18 @@ TFollower* TFollower::Current = nullptr;
 
 } // namespace
 
-void DescribeWindow(TFormAffine& f)
+void PrepareAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(Factory);
         return true;
     }();
     (void)installed;
+}
+
+void DescribeWindow(TFormAffine& f)
+{
+    PrepareAccessibility();
     (new TFollower(f))->FormulaInTabOrder(QAccessible::isActive());
 
     f.ViewMoto->setAccessibleName(PlaneName(false));

@@ -12,6 +12,11 @@ namespace affine {
 class TFormAffine;
 class TFormInquire;
 
+// Before any control is made. With a screen reader running Qt makes a
+// control's accessible interface as soon as the control shows anything,
+// once, from the factories installed then.
+void PrepareAccessibility();
+
 // Once, when the window's controls have been made.
 void DescribeWindow(TFormAffine& f);
 // After anything that may have changed the work: the strips' and the

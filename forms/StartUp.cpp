@@ -1,5 +1,7 @@
 #include "forms/StartUp.h"
 
+#include "forms/Accessibility.h"
+
 #include "forms/AppSetup.h"
 #include "forms/Decorations.h"
 #include "forms/ErrorHandler.h"
@@ -41,6 +43,7 @@ QString WindowFitWarning(const QWidget& window)
 TFormAffine* StartUp(QApplication& app)
 {
     SetUpApplication(app);
+    PrepareAccessibility();
     // A line edit lays out its text once in the application's font before it
     // takes its own, which would load a face the window never shows. While
     // the window is built that font is the window's; afterwards the menus,
