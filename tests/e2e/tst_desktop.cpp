@@ -79,8 +79,8 @@ QProcessEnvironment TestDesktop::env() const
 void TestDesktop::initTestCase()
 {
     QVERIFY(Work.isValid());
-    for (const QString& tool :
-         {u"Xvfb"_s, u"openbox"_s, u"xdotool"_s, u"import"_s, u"gio"_s, u"update-mime-database"_s})
+    for (const QString& tool : {u"Xvfb"_s, u"openbox"_s, u"xdotool"_s, u"import"_s, u"gio"_s, u"update-mime-database"_s,
+                                u"update-desktop-database"_s})
         QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
                  qPrintable(tool + u" is missing (tools/install-deps installs it)"_s));
     QDir dir(Work.path());
@@ -101,6 +101,7 @@ void TestDesktop::initTestCase()
     ours.close();
     QVERIFY(QFile::copy(QStringLiteral(AFFINEP_MIME_FILE), Work.filePath(u"home/data/mime/packages/affinep.xml"_s)));
     run({u"update-mime-database"_s, Work.filePath(u"home/data/mime"_s)});
+    run({u"update-desktop-database"_s, Work.filePath(u"home/data/applications"_s)});
     QFile apps(Work.filePath(u"home/config/mimeapps.list"_s));
     QVERIFY(apps.open(QIODevice::WriteOnly));
     apps.write("[Default Applications]\napplication/x-affinep-lesson=org.example.affinep.desktop\n");
@@ -221,8 +222,10 @@ void TestDesktop::lessonFromTheFileManager()
     lesson.close();
 
     // As a double click in GNOME's or Xfce's file manager: GLib picks the default application of the type.
-    QVERIFY2(run({u"gio"_s, u"mime"_s, u"application/x-affinep-lesson"_s}).contains(u"org.example.affinep.desktop"_s),
-             "GLib does not name the program's entry for lessons");
+    const QString mime = run({u"gio"_s, u"mime"_s, u"application/x-affinep-lesson"_s});
+    QVERIFY2(
+        mime.startsWith(u"Default application for “application/x-affinep-lesson”: org.example.affinep.desktop\n"_s),
+        qPrintable(mime));
     run({u"gio"_s, u"open"_s, path});
     const QString w = window();
     QVERIFY2(!w.isEmpty(), "gio open started no window");
