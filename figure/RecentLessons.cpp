@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -88,6 +89,10 @@ QString RecentPath() { return StateFolder() + u"/recent"_s; }
 
 TRecentLessons ReadRecentLessons()
 {
+    // Read at every start: anything but a regular file (a pipe would make
+    // the open wait for a writer) is no list.
+    if (!QFileInfo(RecentPath()).isFile())
+        return {};
     QFile file(RecentPath());
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxBytes)
         return {};

@@ -29,6 +29,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 using namespace affine;
 using namespace Qt::StringLiterals;
 
@@ -499,6 +503,7 @@ void TestDocument::badStateFiles_data()
     QTest::newRow("a folder in its place") << u"folder"_s << u"フォルダです"_s;
     QTest::newRow("a list that is no list") << u"list"_s << u"授業のファイルではありません"_s;
 #ifndef _WIN32
+    QTest::newRow("a pipe as the list") << u"pipe"_s << u"授業のファイルではありません"_s;
     QTest::newRow("unreadable") << u"unreadable"_s << u"ファイルを読めません"_s;
     QTest::newRow("a folder that cannot be written") << u"locked"_s << QString();
 #endif
@@ -545,6 +550,13 @@ void TestDocument::badStateFiles()
         QFile list(RecentPath());
         QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
         list.write("affinep-recent 5\nfile /nowhere\n");
+#ifndef _WIN32
+    } else if (fault == u"pipe"_s) {
+        // Read at start-up, it would make the start wait for a writer.
+        write(QByteArray::fromHex("00ff00ff8f"));
+        QVERIFY(QFile::remove(RecentPath()));
+        QVERIFY(::mkfifo(QFile::encodeName(RecentPath()).constData(), 0600) == 0);
+#endif
     } else if (fault == u"unreadable"_s) {
         QVERIFY(QFile::setPermissions(work, {}));
     } else if (fault == u"locked"_s) {
