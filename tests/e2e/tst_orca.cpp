@@ -88,6 +88,8 @@ QProcessEnvironment TestOrca::env() const
     e.insert(u"XDG_CONFIG_HOME"_s, Work.filePath(u"home/.config"_s));
     e.insert(u"XDG_DATA_HOME"_s, Work.filePath(u"home/.local/share"_s));
     e.insert(u"XDG_CACHE_HOME"_s, Work.filePath(u"home/.cache"_s));
+    // Nothing kept from another run: the program starts with the identity.
+    e.insert(u"XDG_STATE_HOME"_s, Work.filePath(u"home/.local/state"_s));
     // The program finds Orca's bus by itself: nothing forces Qt's bridge on.
     e.remove(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s);
     e.remove(u"AT_SPI_BUS_ADDRESS"_s);
