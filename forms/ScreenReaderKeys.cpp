@@ -1,11 +1,14 @@
 #include "forms/ScreenReaderKeys.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 
 namespace affine {
 
@@ -59,11 +62,19 @@ protected:
                 return true;
             break;
         case QEvent::FocusIn:
-            if (watched == Bar && AltCombined && static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason) {
+            // A letter that opens a menu of the bar takes the focus there
+            // too: only a bar with no menu open has been entered by a late Alt.
+            if (watched == Bar && AltCombined && QAccessible::isActive() &&
+                static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason) {
                 AltCombined = false;
-                // As Escape leaves it: the focus goes back where it was.
-                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(Bar, &escape);
+                QTimer::singleShot(0, Bar, [bar = Bar] {
+                    const QAction* active = bar ? bar->activeAction() : nullptr;
+                    if (!bar || !bar->hasFocus() || (active && active->menu() && active->menu()->isVisible()))
+                        return;
+                    // As Escape leaves it: the focus goes back where it was.
+                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(bar, &escape);
+                });
             }
             break;
         default: break;
