@@ -7,6 +7,24 @@
 
 namespace affine {
 
+#ifdef Q_OS_WIN
+namespace {
+
+// Windows' own engines widen a synthetic bold by a pixel a glyph (GDI) and
+// give no way to ask for unhinted advances, so the bold read-outs of the
+// design would need an eighth more room than they have ("1000000000.000" is
+// 126 pixels there, 112 with FreeType). Qt's FreeType engine draws the
+// designed faces as on Debian. Set before any application exists, for the
+// program and for every test program alike; a -platform argument still wins.
+const bool FreeTypeOnWindows = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+    return true;
+}();
+
+} // namespace
+#endif
+
 void AddBundledFonts()
 {
     // The Windows zip carries the faces beside the program; a Debian install
@@ -34,6 +52,10 @@ QFont DesignFont(const TFace& face, int pixels, bool bold, bool italic)
     f.setPixelSize(pixels);
     f.setBold(bold);
     f.setItalic(italic);
+    // Advances as the face designs them, not widened to whole pixels by a
+    // full hinting where a system asks for it: the read-outs are fitted to
+    // those advances. Debian's own default (slight hinting) is the same.
+    f.setHintingPreference(QFont::PreferVerticalHinting);
     return f;
 }
 
