@@ -5,6 +5,10 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace affine {
 
 #ifdef Q_OS_WIN
@@ -32,8 +36,18 @@ void AddBundledFonts()
     const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
     if (!fonts.exists())
         return;
-    for (const QString& file : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files))
-        QFontDatabase::addApplicationFont(fonts.filePath(file));
+    for (const QString& file : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files)) {
+        const QString path = fonts.filePath(file);
+        QFontDatabase::addApplicationFont(path);
+#ifdef Q_OS_WIN
+        // Qt's FreeType engine keeps them to itself; Windows' own dialogs
+        // (the file dialogs) draw their Japanese with GDI, which must know
+        // them too. Under Wine with no Japanese font of its own, a file
+        // dialog without them crashed inside gdi32.
+        AddFontResourceExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), FR_PRIVATE,
+                           nullptr);
+#endif
+    }
 }
 
 QString MissingJapaneseFontWarning()
