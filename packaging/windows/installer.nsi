@@ -70,7 +70,21 @@ SectionEnd
 
 Section "Uninstall"
     Delete "$SMPROGRAMS\一次変換プラス平行移動.lnk"
-    RMDir /r "$INSTDIR"
+    ; What was installed, by name: the folder may be one the user chose and
+    ; holds other things too, so it goes only if it is left empty.
+    RMDir /r "$INSTDIR\plugins"
+    RMDir /r "$INSTDIR\translations"
+    RMDir /r "$INSTDIR\fonts"
+    RMDir /r "$INSTDIR\licenses"
+    Delete "$INSTDIR\affinep.exe"
+    Delete "$INSTDIR\Qt6*.dll"
+    Delete "$INSTDIR\libgcc_s_seh-1.dll"
+    Delete "$INSTDIR\libstdc++-6.dll"
+    Delete "$INSTDIR\libwinpthread-1.dll"
+    Delete "$INSTDIR\qt.conf"
+    Delete "$INSTDIR\はじめにお読みください.txt"
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
     ; The extension only if it is still this program's: another may have taken it since.
     ReadRegStr $0 SHCTX "Software\Classes\.affinep" ""
     StrCmp $0 "${TYPE}" 0 +2

@@ -410,8 +410,8 @@ void TestWine::installedLessonOpensByItsType()
     QVERIFY(QFileInfo(folder + u"/affinep.exe"_s).isFile());
     RunTool(env(), {Wine, folder + u"/uninstall.exe"_s, u"/S"_s}, 120000);
     // The uninstaller runs on from a copy of itself; it is done when the folder is gone.
-    QVERIFY2(QTest::qWaitFor([&] { return !QFileInfo::exists(folder + u"/affinep.exe"_s); }, 60000),
-             "the uninstaller left the program");
+    QVERIFY2(QTest::qWaitFor([&] { return !QFileInfo::exists(folder); }, Patience),
+             "the uninstaller left the program's folder");
     QVERIFY(!RunTool(env(), {Wine, u"reg"_s, u"query"_s, u"HKCR\\.affinep"_s}, 30000).contains(u"AffineP.Lesson"_s));
 }
 
