@@ -22,7 +22,7 @@ std::size_t EntryBytes(const TTransMat& M) { return sizeof M + M.Expr.capacity()
 } // namespace
 
 TStrokeChange::TStrokeChange(const TAffineState& S, int Before)
-    : Before(static_cast<std::uint16_t>(Before)), Added(PointsOf(S, Before + 1, S.PointCount))
+    : Before(static_cast<std::uint16_t>(Before)), Kind(S.FigureKind), Added(PointsOf(S, Before + 1, S.PointCount))
 {
 }
 
@@ -45,7 +45,8 @@ std::size_t TClearChange::Bytes() const
     return sizeof *this + (Dropped.capacity() + Left.capacity()) * sizeof(TFigPoint);
 }
 
-TCompositeChange::TCompositeChange(const TAffineState& S, int N) : N(N), TopBefore(S.Composites[N].Top)
+TCompositeChange::TCompositeChange(const TAffineState& S, int N, bool Reset)
+    : N(N), TopBefore(S.Composites[N].Top), Reset(Reset)
 {
     const TComposite& c = S.Composites[N];
     if (c.Top + 1 < StackSize)
@@ -61,6 +62,15 @@ void TCompositeChange::Changed(const TAffineState& S)
         Made = {c.Stack[TopAfter], c.Steps[TopAfter]};
     else
         Over = {};
+}
+
+TChangeName TCompositeChange::Name() const
+{
+    if (Reset)
+        return {TChangeKind::Reset};
+    if (Pushed)
+        return {TChangeKind::Push, Made.Step.Mode};
+    return {TChangeKind::Back};
 }
 
 void TCompositeChange::Undo(TAffineState& S) const
@@ -134,14 +144,19 @@ void THistory::Add(std::unique_ptr<TChange> Change)
     while (Changes.size() > Done) {
         Total -= Changes.back()->Bytes();
         Changes.pop_back();
+        Ids.pop_back();
     }
     Total += Change->Bytes();
     Changes.push_back(std::move(Change));
     ++Done;
     ++Serial;
+    // Clear leaves Serial as it is: a change's serial is a position never given before.
+    Ids.push_back(Serial);
     while (Total > Budget && Changes.size() > 1) {
         Total -= Changes.front()->Bytes();
         Changes.pop_front();
+        BaseId = Ids.front();
+        Ids.pop_front();
         --Done;
     }
 }
@@ -168,7 +183,9 @@ const TChange* THistory::Redo(TAffineState& S)
 
 void THistory::Clear()
 {
+    BaseId = Position();
     Changes.clear();
+    Ids.clear();
     Done = 0;
     Total = 0;
 }

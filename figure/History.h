@@ -21,6 +21,20 @@
 
 namespace affine {
 
+// What a change did, for the menu items that undo and redo it by name.
+enum class TChangeKind : std::uint8_t {
+    Stroke, // Detail: the figure kind drawn (0 line, 1 free curve, 2 circle)
+    Clear,
+    Push,   // Detail: the mode pushed
+    Back,   // a step back
+    Reset,  // back to the identity
+    Lesson, // a lesson opened
+};
+struct TChangeName {
+    TChangeKind Kind;
+    int Detail = 0;
+};
+
 class TChange {
 public:
     virtual ~TChange() = default;
@@ -34,6 +48,7 @@ public:
     virtual int Composite() const { return 0; }
     // The whole work, settings included (an opened lesson).
     virtual bool Whole() const { return false; }
+    virtual TChangeName Name() const = 0;
 };
 
 // A stroke: the points from Before + 1 on.
@@ -43,9 +58,11 @@ public:
     void Undo(TAffineState& S) const override;
     void Redo(TAffineState& S) const override;
     std::size_t Bytes() const override;
+    TChangeName Name() const override { return {TChangeKind::Stroke, Kind}; }
 
 private:
     std::uint16_t Before;
+    std::uint8_t Kind; // the figure kind it was drawn with
     std::vector<TFigPoint> Added;
 };
 
@@ -59,6 +76,7 @@ public:
     void Undo(TAffineState& S) const override;
     void Redo(TAffineState& S) const override;
     std::size_t Bytes() const override;
+    TChangeName Name() const override { return {TChangeKind::Clear}; }
 
 private:
     std::vector<TFigPoint> Dropped, Left;
@@ -68,8 +86,9 @@ private:
 // another; a push also writes the entry above the old Top.
 class TCompositeChange : public TChange {
 public:
-    // Made before the change, from the composite as it is.
-    TCompositeChange(const TAffineState& S, int N);
+    // Made before the change, from the composite as it is; Reset for back
+    // to the identity, which may also move Top by one.
+    TCompositeChange(const TAffineState& S, int N, bool Reset = false);
     // Completes it with the composite as the change left it.
     void Changed(const TAffineState& S);
     void Undo(TAffineState& S) const override;
@@ -78,6 +97,7 @@ public:
     int Composite() const override { return N; }
     // Whether Top moved at all: a step back at the identity changes nothing.
     bool Moved() const { return TopBefore != TopAfter; }
+    TChangeName Name() const override;
 
 private:
     struct TEntry {
@@ -87,6 +107,7 @@ private:
     int N;
     std::uint8_t TopBefore, TopAfter = 0;
     bool Pushed = false;
+    bool Reset;
     TEntry Over, Made; // the entry at TopAfter before and after a push
 };
 
@@ -99,6 +120,7 @@ public:
     void Redo(TAffineState& S) const override;
     std::size_t Bytes() const override;
     bool Whole() const override { return true; }
+    TChangeName Name() const override { return {TChangeKind::Lesson}; }
 
 private:
     struct TWork {
@@ -125,6 +147,14 @@ public:
 
     bool CanUndo() const { return Done > 0; }
     bool CanRedo() const { return Done < Changes.size(); }
+    // The changes Undo and Redo would take, nullptr when there is none.
+    const TChange* NextUndo() const { return CanUndo() ? Changes[Done - 1].get() : nullptr; }
+    const TChange* NextRedo() const { return CanRedo() ? Changes[Done].get() : nullptr; }
+    // Names the work as the history has it now: undone and redone back to
+    // the same place, the work is the same and so is the position. A change
+    // added gives a position never seen before; Clear keeps it (the work
+    // stays as it is).
+    std::uint64_t Position() const { return Done > 0 ? Ids[Done - 1] : BaseId; }
     std::size_t Count() const { return Changes.size(); }
     // How many changes were ever added: tells a caller that one was, where
     // Count() cannot (a change that drops the redo tail or the oldest ones).
@@ -135,7 +165,9 @@ public:
 
 private:
     std::deque<std::unique_ptr<TChange>> Changes;
-    std::size_t Done = 0; // Changes[0 .. Done) are in force
+    std::deque<std::uint64_t> Ids; // Ids[i] is the position Changes[i] leads to
+    std::uint64_t BaseId = 0;      // the position before Changes[0]
+    std::size_t Done = 0;          // Changes[0 .. Done) are in force
     std::size_t Total = 0;
     std::uint64_t Serial = 0;
 };

@@ -7,6 +7,7 @@
 #include "forms/Display.h"
 #include "forms/FormAffine.h"
 #include "forms/StartUp.h"
+#include "forms/WorkAtQuit.h"
 
 using namespace affine;
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     TDisplayGuard display;
     TApplication app(argc, argv);
     display.Opened();
+    QuitOnTerminate(app);
     TFormAffine* window = StartUp(app);
     window->showMaximized();
     if (!lesson.isEmpty())

@@ -86,19 +86,27 @@ constexpr TQtOption QtOptions[] = {
 // The keys after the modes'.
 const QString OtherKeys = uR"(  Alt+I: 最初に戻す / reset the current composite to the identity
   Alt+C, Ctrl+C: 消去 / clear the figure
-  Ctrl+S: 授業か図を保存 / save the lesson (.affinep) or the planes (.png, .svg),
-          each picture with the lesson inside
-  Ctrl+O: 授業を開く / open a lesson, or a picture saved by this program
+  Ctrl+S: 上書き保存 / save the work back to the lesson or picture last
+          opened or saved, in its own format; with none, as Ctrl+Shift+S
+  Ctrl+Shift+S: 名前を付けて保存 / save as a lesson (.affinep) or the planes
+          (.png, .svg), each picture with the lesson inside
+  Ctrl+O: 開く / open a lesson, or a picture saved by this program
           (or drop the file on the window)
   Ctrl+Z: 元に戻す / undo the last change of the figure or the composites
-  Ctrl+Shift+Z, Ctrl+Y: やり直す / redo
-  Ctrl+Shift+C: copy the picture to the clipboard
+  Ctrl+Shift+Z, Ctrl+Y: やり直し / redo
+  Ctrl+Shift+C: 画像をコピー / copy the picture to the clipboard
   Ctrl+P: 印刷 / print the planes, the expressions and the formula on one page
   Alt+X: 終了 / quit
 合成変換１, 合成変換２: 変換を加える合成変換を選ぶ
   choose the composite (red or blue) that the transformations act on
 表示切替: 合成変換を表示・非表示にする（表示するときは一段ずつ再生する）
   show or hide a composite on the right plane, replayed step by step when shown
+ファイル, 編集: the menus after 変換 and 図形 hold the keys above;
+  ファイル > 最近開いた授業 lists the last eight lessons and, first,
+  前回終了時の作業: the work at the last quit, kept whatever ended the program
+  (the window closed, 終了, logging out, SIGTERM) in
+  $XDG_STATE_HOME/affinep/last-work.affinep (~/.local/state/affinep/;
+  on Windows %LOCALAPPDATA%\AffineP), with the list beside it in recent
 )"_s;
 
 // The keys, the modes' first, in mode order, from their rows.

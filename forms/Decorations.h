@@ -1,5 +1,6 @@
 // What the window and the dialog carry beyond their design: the picture
-// commands' keys, and what assistive technology reads of them. StartUp puts
+// and lesson commands' keys, the ファイル and 編集 menus that hold them, and
+// what assistive technology reads of them. StartUp puts
 // them on once both forms exist; neither form includes them. The decorations
 // know the forms, the forms know nothing of them but the hooks they call.
 #pragma once

@@ -7,6 +7,7 @@
 #include "figure/AffineState.h"
 #include "figure/DesignSizes.h"
 #include "figure/History.h"
+#include "figure/LessonDocument.h"
 #include "forms/FormulaLabel.h"
 
 #include <QMainWindow>
@@ -67,8 +68,19 @@ public:
     void OpenLessonClick();
     // Replaces the work with the lesson in Path, as one undoable change,
     // after reading and checking all of it: a file that is no lesson gets
-    // its message and changes nothing.
+    // its message and changes nothing. Path becomes the window's file.
     void OpenLesson(const QString& Path);
+    // The same, leaving the window's file alone (work kept from an earlier
+    // run) and showing nothing: the caller shows the work (PresentWork).
+    void ReplaceWork(const QString& Path);
+
+    // The window's file, which Ctrl+S writes back to.
+    TLessonDocument Document;
+    // Called when Path has just become the window's file, opened or saved.
+    // Set by the decorations, like WorkShown.
+    std::function<void(const QString& Path)> FileTaken;
+    // Path becomes the window's file, holding the work as it is now.
+    void TakeFile(const QString& Path);
 
     // Ends a stroke in progress exactly as a release at its last accepted
     // position would. Runs before any command, when a modal window opens,

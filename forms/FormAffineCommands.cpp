@@ -35,7 +35,7 @@ void TFormAffine::MenuEnlargeClick(int Tag)
 void TFormAffine::MenuIdentityClick()
 {
     TComposite& c = S.Composites[S.Current];
-    auto change = std::make_unique<TCompositeChange>(State(), S.Current);
+    auto change = std::make_unique<TCompositeChange>(State(), S.Current, true);
     ResetComposite(c);
     change->Changed(State());
     if (change->Moved())

@@ -27,6 +27,20 @@ void TFormAffine::RedoClick()
 
 void TFormAffine::OpenLesson(const QString& Path)
 {
+    ReplaceWork(Path);
+    TakeFile(Path);
+    PresentWork();
+}
+
+void TFormAffine::TakeFile(const QString& Path)
+{
+    Document.Take(Path, State(), History);
+    if (FileTaken)
+        FileTaken(Path);
+}
+
+void TFormAffine::ReplaceWork(const QString& Path)
+{
     // Read and checked whole, composites rebuilt aside: a file that is no
     // lesson changes nothing.
     auto built = std::make_unique<TComposites>();
@@ -35,7 +49,6 @@ void TFormAffine::OpenLesson(const QString& Path)
     PutLesson(State(), lesson, *built);
     change->Opened(State());
     History.Add(std::move(change));
-    PresentWork();
 }
 
 void TFormAffine::OpenLessonClick()

@@ -1,5 +1,6 @@
 #include "forms/PictureCommands.h"
 
+#include "figure/FileStamp.h"
 #include "figure/PlanePicture.h"
 #include "forms/FileAsk.h"
 #include "forms/FormAffine.h"
@@ -42,14 +43,50 @@ TPictureLayout PictureLayout(const TFormAffine& Form)
     return L;
 }
 
+namespace {
+
+void SaveAs(TFormAffine& Form)
+{
+    const QString file = Form.Document.Path().isEmpty() ? DefaultPicturePath() : Form.Document.Path();
+    const QString path =
+        AskSavePath(&Form, QString::fromUtf8(TextSaveCaption), file, QString::fromUtf8(TextSaveFilter));
+    if (path.isEmpty())
+        return;
+    SavePicture(Form.State(), PictureLayout(Form), path);
+    Form.TakeFile(path);
+}
+
+// Back to the window's file, in its own format. A file that another
+// program has written, replaced or removed since it was opened or saved
+// here is left alone: writing over it would lose that program's work
+// without a word.
+void SaveBack(TFormAffine& Form)
+{
+    const QString path = Form.Document.Path();
+    const TFileStamp now = TFileStamp::Of(path);
+    if (!now.Exists)
+        throw EWriteError(TWriteFault::Removed, path.toStdString());
+    if (!(now == Form.Document.Stamp()))
+        throw EWriteError(TWriteFault::Replaced, path.toStdString());
+    SavePicture(Form.State(), PictureLayout(Form), path);
+    Form.TakeFile(path);
+}
+
+} // namespace
+
 void SavePictureClick(TFormAffine& Form)
 {
     Form.Command(TFormAffine::TInStroke::Refused, [&Form] {
-        const QString path = AskSavePath(&Form, QString::fromUtf8(TextSaveCaption), DefaultPicturePath(),
-                                         QString::fromUtf8(TextSaveFilter));
-        if (!path.isEmpty())
-            SavePicture(Form.State(), PictureLayout(Form), path);
+        if (Form.Document.Path().isEmpty())
+            SaveAs(Form);
+        else
+            SaveBack(Form);
     });
+}
+
+void SaveAsClick(TFormAffine& Form)
+{
+    Form.Command(TFormAffine::TInStroke::Refused, [&Form] { SaveAs(Form); });
 }
 
 void CopyPictureClick(TFormAffine& Form)
@@ -71,6 +108,7 @@ void AddPictureCommands(TFormAffine& Form)
         QObject::connect(a, &QAction::triggered, &Form, [&Form, click] { click(Form); });
     };
     add(u"ActionSavePicture"_s, QKeySequence(Qt::CTRL | Qt::Key_S), SavePictureClick);
+    add(u"ActionSaveAs"_s, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), SaveAsClick);
     add(u"ActionCopyPicture"_s, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), CopyPictureClick);
 }
 

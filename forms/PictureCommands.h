@@ -1,7 +1,8 @@
-// Ctrl+S saves the two planes as a picture (PNG or SVG, by the name's
-// extension), Ctrl+Shift+C copies them to the clipboard at the size the
-// screen shows them. Neither has a menu item, a button or a text: the
-// window looks as designed.
+// Ctrl+S writes the work back to the window's file, in that file's format
+// (a lesson, or a PNG or SVG picture with the lesson inside); with no file,
+// and always with Ctrl+Shift+S, it asks where, the extension picking the
+// format. Ctrl+Shift+C copies the planes to the clipboard at the size the
+// screen shows them. The ファイル menu holds them (forms/FileMenus.h).
 #pragma once
 
 namespace affine {
@@ -16,6 +17,7 @@ void AddPictureCommands(TFormAffine& Form);
 TPictureLayout PictureLayout(const TFormAffine& Form);
 // Both do nothing while a stroke is in progress or a dialog is open.
 void SavePictureClick(TFormAffine& Form);
+void SaveAsClick(TFormAffine& Form);
 void CopyPictureClick(TFormAffine& Form);
 
 } // namespace affine

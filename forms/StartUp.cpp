@@ -7,6 +7,7 @@
 #include "forms/FormAffine.h"
 #include "forms/FormInquire.h"
 #include "forms/Notice.h"
+#include "forms/WorkAtQuit.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -53,6 +54,7 @@ TFormAffine* StartUp(QApplication& app)
     FormInquire = new TFormInquire(FormAffine);
     Decorate(*FormAffine, *FormInquire);
     FormAffine->Inquire = FormInquire;
+    KeepWorkAtQuit(app, *FormAffine);
     if (const QString warning = WindowFitWarning(*FormAffine); !warning.isEmpty())
         Notice(warning);
     return FormAffine;

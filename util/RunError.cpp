@@ -24,6 +24,9 @@ const char* WriteFaultText(TWriteFault fault)
     case TWriteFault::NoPermission: return "保存先に書き込む権限がありません";
     case TWriteFault::DiskFull: return "ディスクの空きが足りません";
     case TWriteFault::UnknownFormat: return "ファイル名の拡張子を .affinep か .png か .svg にしてください";
+    case TWriteFault::Replaced:
+        return "開いた後でほかのプログラムがファイルを書き換えました。名前を付けて保存してください";
+    case TWriteFault::Removed: return "開いた後でファイルが消されました。名前を付けて保存してください";
     case TWriteFault::Other: break;
     }
     return "ファイルに書き込めません";

@@ -53,6 +53,8 @@ enum class TWriteFault {
     NoPermission,  // no permission, or a read-only file system
     DiskFull,      // no space left, or the quota is used up
     UnknownFormat, // neither .affinep, .png nor .svg
+    Replaced,      // written or replaced by another program since it was opened or saved here
+    Removed,       // removed since it was opened or saved here
     Other,
 };
 

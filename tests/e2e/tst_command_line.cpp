@@ -85,10 +85,13 @@ void TestCommandLine::ends_data()
     QTest::addColumn<QString>("err"); // a pattern for the one line on stderr, empty: nothing
 
     // Help and version need no display.
-    const QString help = uR"(^Usage: affinep \[options\] \[FILE\]\n.*--scale <F>.*--scale 2.*FILE .*\.affinep.*)"
-                         uR"(Alt\+C, Ctrl\+C: 消去.*Ctrl\+S: 授業か図を保存.*Ctrl\+O: 授業を開く.*)"
-                         uR"(Ctrl\+Z: 元に戻す.*Ctrl\+Shift\+Z, Ctrl\+Y: やり直す.*)"
-                         uR"(Ctrl\+Shift\+C: copy the picture to the clipboard\n.*Alt\+X: 終了.*表示切替)"_s;
+    const QString help =
+        uR"(^Usage: affinep \[options\] \[FILE\]\n.*--scale <F>.*--scale 2.*FILE .*\.affinep.*)"
+        uR"(Alt\+C, Ctrl\+C: 消去.*Ctrl\+S: 上書き保存.*Ctrl\+Shift\+S: 名前を付けて保存.*)"
+        uR"(Ctrl\+O: 開く.*Ctrl\+Z: 元に戻す.*Ctrl\+Shift\+Z, Ctrl\+Y: やり直し.*)"
+        uR"(Ctrl\+Shift\+C: 画像をコピー / copy the picture to the clipboard\n.*Alt\+X: 終了.*表示切替)"
+        uR"(.*ファイル, 編集: .*最近開いた授業.*前回終了時の作業.*SIGTERM.*)"
+        uR"(\$XDG_STATE_HOME/affinep/last-work\.affinep)"_s;
     QTest::newRow("--help") << QStringList{u"--help"_s} << NoDisplay << 0 << help << QString();
     QTest::newRow("-h") << QStringList{u"-h"_s} << NoDisplay << 0 << help << QString();
     QTest::newRow("--help-all names Qt's options")

@@ -70,7 +70,7 @@ private:
     bool openDialog(const QString& window, const QString& key, const QString& title);
     // Types the values into the parameter dialog the key opens, then 決定.
     bool transform(const QString& window, const QString& key, const QStringList& values);
-    // Ctrl+S, the name typed over the default one.
+    // 名前を付けて保存 (Ctrl+Shift+S), the name typed over the default one.
     bool saveAs(const QString& window, const QString& path);
     // A stroke with the left button through the points, in left-plane pixels.
     void drag(const QString& window, const QList<QPoint>& points);
@@ -604,7 +604,7 @@ bool TestEndToEnd::transform(const QString& window, const QString& key, const QS
 
 bool TestEndToEnd::saveAs(const QString& window, const QString& path)
 {
-    if (!openDialog(window, u"ctrl+s"_s, u"図を保存"_s))
+    if (!openDialog(window, u"ctrl+shift+s"_s, u"図を保存"_s))
         return false;
     run({u"xdotool"_s, u"key"_s, u"ctrl+a"_s});
     run({u"xdotool"_s, u"type"_s, path});

@@ -7,6 +7,7 @@
 #include "figure/PlaneRenderer.h"
 #include "figure/PngFile.h"
 #include "figure/PngText.h"
+#include "figure/RecentLessons.h"
 #include "figure/StartUpState.h"
 #include "tests/Superuser.h"
 #include "tests/figure/WorkSnapshot.h"
@@ -152,6 +153,8 @@ private slots:
     void pngTextChunks();
     void pathsAsUsersNameThem_data();
     void pathsAsUsersNameThem();
+    void recentListText_data();
+    void recentListText();
 
 private:
     QTemporaryDir Dir;
@@ -451,6 +454,57 @@ void TestLesson::pathsAsUsersNameThem()
     auto opened = StartUpState();
     QVERIFY(Open(path, *opened));
     QCOMPARE(TWorkSnapshot::Of(*opened).Diff(TWorkSnapshot::Of(*S)), QString());
+}
+
+void TestLesson::recentListText_data()
+{
+    // The list written, then bytes changed as another program or a cut might.
+    QTest::addColumn<QByteArray>("edit"); // "" keeps the text as written
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("withWork");
+    const QStringList all = {u"/home/先生/授業 1.affinep"_s, QFile::decodeName("/tmp/\xff\x01name\n.png"),
+                             u"/tmp/%41%.svg"_s};
+    QTest::newRow("as written") << QByteArray() << all << true;
+    QTest::newRow("cut in its last line") << QByteArray("cut -3") << all.mid(0, 2) << true;
+    QTest::newRow("cut in its first line") << QByteArray("cut 10") << QStringList() << false;
+    QTest::newRow("a newer version") << QByteArray("head affinep-recent 2") << QStringList() << false;
+    QTest::newRow("another program's") << QByteArray("head [Recent]") << QStringList() << false;
+}
+
+// Any name a file can have comes back as it was, a list changed behind the
+// program reads as far as it can be trusted, and nothing is ever thrown.
+void TestLesson::recentListText()
+{
+    QFETCH(QByteArray, edit);
+    QFETCH(QStringList, files);
+    QFETCH(bool, withWork);
+    TRecentLessons r;
+    for (const QString& f :
+         {u"/tmp/%41%.svg"_s, QFile::decodeName("/tmp/\xff\x01name\n.png"), u"/home/先生/授業 1.affinep"_s})
+        r.Note(f);
+    r.WorkFrom = u"/home/先生/授業 1.affinep"_s;
+    r.WorkFromStamp = TFileStamp{true, 123, 4567890123456789, 2049, 77};
+    r.WorkDiffered = true;
+    QByteArray text = r.Text();
+    // "cut N": the first N bytes kept, or all but the last -N.
+    if (edit.startsWith("cut ")) {
+        const int n = edit.mid(4).toInt();
+        text.truncate(n >= 0 ? n : text.size() + n);
+    }
+    if (edit.startsWith("head "))
+        text = edit.mid(5) + text.mid(text.indexOf('\n'));
+    const TRecentLessons back = TRecentLessons::FromText(text);
+    QCOMPARE(back.Files, files);
+    QCOMPARE(back.WorkFrom, withWork ? r.WorkFrom : QString());
+    QCOMPARE(back.WorkFromStamp == r.WorkFromStamp, withWork);
+    QCOMPARE(back.WorkDiffered, withWork);
+
+    // Each once, newest first, eight at most.
+    for (int i = 0; i < 20; ++i)
+        r.Note(u"/l/%1.affinep"_s.arg(i % 11));
+    QCOMPARE(r.Files.size(), TRecentLessons::MaxFiles);
+    QCOMPARE(r.Files.front(), u"/l/8.affinep"_s);
+    QCOMPARE(r.Files.count(u"/l/8.affinep"_s), 1);
 }
 
 QTEST_MAIN(TestLesson)

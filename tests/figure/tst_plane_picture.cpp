@@ -9,6 +9,7 @@
 #include "figure/PlaneRenderer.h"
 #include "figure/StartUpState.h"
 #include "tests/Superuser.h"
+#include "tests/TmpfsMount.h"
 #include "util/RunError.h"
 
 #include <QDir>
@@ -603,36 +604,6 @@ void TestPlanePicture::writeFaults_data()
                                    << u"保存先に書き込む権限がありません"_s;
     QTest::newRow("disk full") << u"full"_s << int(TWriteFault::DiskFull) << u"ディスクの空きが足りません"_s;
 }
-
-namespace {
-
-bool Run(const QStringList& command)
-{
-    QProcess p;
-    p.start(command.first(), command.mid(1));
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// A small file system of its own for the faults a folder of ours cannot
-// show; unmounted when the test function ends.
-struct TMount {
-    QString Dir;
-    bool Mounted = false;
-    bool Mount(const QString& dir, const QString& options)
-    {
-        Dir = dir;
-        Mounted = QStandardPaths::findExecutable(u"mount"_s).size() &&
-                  Run({u"mount"_s, u"-t"_s, u"tmpfs"_s, u"-o"_s, options, u"tmpfs"_s, dir});
-        return Mounted;
-    }
-    ~TMount()
-    {
-        if (Mounted)
-            Run({u"umount"_s, Dir});
-    }
-};
-
-} // namespace
 
 void TestPlanePicture::writeFaults()
 {

@@ -336,6 +336,14 @@ void TestUtil::errorTexts_data()
         << write(TWriteFault::UnknownFormat)
         << QStringLiteral("図を保存できません：ファイル名の拡張子を .affinep か .png か .svg にしてください\n"
                           "/home/student/図/planes.png");
+    QTest::newRow("save back, written by another program")
+        << write(TWriteFault::Replaced)
+        << QStringLiteral("図を保存できません：開いた後でほかのプログラムがファイルを書き換えました。"
+                          "名前を付けて保存してください\n/home/student/図/planes.png");
+    QTest::newRow("save back, removed")
+        << write(TWriteFault::Removed)
+        << QStringLiteral("図を保存できません：開いた後でファイルが消されました。名前を付けて保存してください\n"
+                          "/home/student/図/planes.png");
     QTest::newRow("save, another fault") << write(TWriteFault::Other)
                                          << QStringLiteral("図を保存できません：ファイルに書き込めません\n"
                                                            "/home/student/図/planes.png");
