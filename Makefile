@@ -1,6 +1,7 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds and runs every test
 # make windows       cross-builds for 64-bit Windows: build-windows/affinep-VERSION-win64.zip
+#                    and its installer, affinep-VERSION-win64-setup.exe
 # make test-windows  cross-builds the tests too and runs them under Wine
 BUILD   ?= build
 WINBUILD ?= build-windows
@@ -78,11 +79,11 @@ windows-configure:
 	    -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake >/dev/null
 
 windows: windows-configure
-	@cmake --build $(WINBUILD) -j $(JOBS) --target windows_zip
+	@cmake --build $(WINBUILD) -j $(JOBS) --target windows_zip windows_installer
 
 test-windows: windows-configure build
 	@cmake --build $(WINBUILD) -j $(JOBS)
-	@cmake --build $(WINBUILD) -j $(JOBS) --target windows_zip
+	@cmake --build $(WINBUILD) -j $(JOBS) --target windows_zip windows_installer
 	@tests/windows/test-windows $(WINBUILD) $(BUILD) $(JOBS)
 
 # make package  builds, then leaves $(BUILD)/affinep_<version>-1_<arch>.deb

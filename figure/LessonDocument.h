@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 
 namespace affine {
 
@@ -48,6 +49,36 @@ private:
     bool AlwaysDiffers = false;
     std::uint64_t Position = 0;
     TSettings Settings;
+};
+
+// The window's file on each side of every open, by the open's place in the
+// history: undoing an open gives back the file the work before it came
+// from (or none), so that 上書き保存 never writes the earlier work into the
+// file that was opened; redoing it gives that file back.
+class TOpenedFiles {
+public:
+    void Opened(std::uint64_t Change, const TLessonDocument& Before, const TLessonDocument& After)
+    {
+        Sides[Change] = {Before, After};
+    }
+    // After History.Undo took back the change at Change.
+    void Undone(std::uint64_t Change, TLessonDocument& Document) const
+    {
+        if (const auto it = Sides.find(Change); it != Sides.end())
+            Document = it->second.Before;
+    }
+    // After History.Redo made Change again.
+    void Redone(std::uint64_t Change, TLessonDocument& Document) const
+    {
+        if (const auto it = Sides.find(Change); it != Sides.end())
+            Document = it->second.After;
+    }
+
+private:
+    struct TSides {
+        TLessonDocument Before, After;
+    };
+    std::map<std::uint64_t, TSides> Sides;
 };
 
 } // namespace affine

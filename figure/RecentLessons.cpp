@@ -19,9 +19,18 @@ constexpr char Head[] = "affinep-recent 1";
 // Far more than a list of eight paths: a larger file is no list of ours.
 constexpr qint64 MaxBytes = 1 << 20;
 
-// A file name as bytes (a name need not be UTF-8), one line of ASCII.
-QByteArray Encoded(const QString& path) { return QFile::encodeName(path).toPercentEncoding("/"); }
-QString Decoded(const QByteArray& text) { return QFile::decodeName(QByteArray::fromPercentEncoding(text)); }
+// A file name as bytes, one line of ASCII. On Unix the name's own bytes (a
+// name need not be UTF-8); Windows' names are UTF-16, which its 8-bit code
+// page cannot hold ("授業" came back as "??"), so there UTF-8.
+#ifdef Q_OS_WIN
+QByteArray NameBytes(const QString& path) { return path.toUtf8(); }
+QString NameOf(const QByteArray& bytes) { return QString::fromUtf8(bytes); }
+#else
+QByteArray NameBytes(const QString& path) { return QFile::encodeName(path); }
+QString NameOf(const QByteArray& bytes) { return QFile::decodeName(bytes); }
+#endif
+QByteArray Encoded(const QString& path) { return NameBytes(path).toPercentEncoding("/"); }
+QString Decoded(const QByteArray& text) { return NameOf(QByteArray::fromPercentEncoding(text)); }
 
 } // namespace
 
@@ -74,13 +83,15 @@ TRecentLessons TRecentLessons::FromText(const QByteArray& Text)
 
 QString StateFolder()
 {
+    // Qt 6.4 knows no state location: the XDG base directory rule, by hand.
+    // Honoured on Windows too when it is set, as the tests set it.
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (QDir::isAbsolutePath(state))
+        return state + u"/affinep"_s;
 #ifdef Q_OS_WIN
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 #else
-    // Qt 6.4 knows no state location: the XDG base directory rule, by hand.
-    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    const QString base = QDir::isAbsolutePath(state) ? state : QDir::homePath() + u"/.local/state"_s;
-    return base + u"/affinep"_s;
+    return QDir::homePath() + u"/.local/state/affinep"_s;
 #endif
 }
 

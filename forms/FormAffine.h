@@ -76,6 +76,7 @@ public:
 
     // The window's file, which Ctrl+S writes back to.
     TLessonDocument Document;
+    TOpenedFiles OpenedFiles;
     // Called when Path has just become the window's file, opened or saved.
     // Set by the decorations, like WorkShown.
     std::function<void(const QString& Path)> FileTaken;

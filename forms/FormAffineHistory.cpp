@@ -15,20 +15,27 @@ namespace affine {
 
 void TFormAffine::UndoClick()
 {
-    if (const TChange* c = History.Undo(State()))
+    const std::uint64_t undone = History.Position();
+    if (const TChange* c = History.Undo(State())) {
+        OpenedFiles.Undone(undone, Document);
         PresentChange(*c);
+    }
 }
 
 void TFormAffine::RedoClick()
 {
-    if (const TChange* c = History.Redo(State()))
+    if (const TChange* c = History.Redo(State())) {
+        OpenedFiles.Redone(History.Position(), Document);
         PresentChange(*c);
+    }
 }
 
 void TFormAffine::OpenLesson(const QString& Path)
 {
+    const TLessonDocument before = Document;
     ReplaceWork(Path);
     TakeFile(Path);
+    OpenedFiles.Opened(History.Position(), before, Document);
     PresentWork();
 }
 

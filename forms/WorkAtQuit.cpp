@@ -97,12 +97,14 @@ void OpenLastWorkClick(TFormAffine& Window)
 {
     Window.Command(TFormAffine::TInStroke::Refused, [&Window] {
         const TRecentLessons recent = ReadRecentLessons();
+        const TLessonDocument before = Window.Document;
         Window.ReplaceWork(LastWorkPath());
         if (recent.WorkFrom.isEmpty())
             Window.Document.Drop();
         else
             Window.Document.Take(recent.WorkFrom, recent.WorkFromStamp, recent.WorkDiffered, Window.State(),
                                  Window.History);
+        Window.OpenedFiles.Opened(Window.History.Position(), before, Window.Document);
         Window.PresentWork();
     });
 }

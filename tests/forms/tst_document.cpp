@@ -324,13 +324,30 @@ void TestDocument::titleAndMark()
     QCOMPARE(f.windowTitle(), u"図2[*] — 一次変換プラス平行移動"_s);
     QVERIFY(!f.isWindowModified());
 
-    // Opened: that file's name, unmarked; undoing the open marks it.
+    // Opened: that file's name, unmarked. Undoing the open gives back the
+    // work from before it and its file, none here: 上書き保存 then asks, and
+    // the opened file keeps its lesson. Redone, the file is the window's again.
     Restart();
+    const QByteArray lesson = Bytes(path);
     Open(path);
     QCOMPARE(F().windowTitle(), u"授業1[*] — 一次変換プラス平行移動"_s);
     QVERIFY(!F().isWindowModified());
     Key(QKeySequence(u"Ctrl+Z"_s));
-    QVERIFY(F().isWindowModified());
+    QCOMPARE(F().windowTitle(), u"一次変換プラス平行移動"_s);
+    QVERIFY(!F().isWindowModified());
+    SaveAnswer.clear(); // the dialog cancelled
+    Key(QKeySequence(u"Ctrl+S"_s));
+    QCOMPARE(Asked, 3);
+    QCOMPARE(Bytes(path), lesson);
+    Key(QKeySequence(u"Ctrl+Y"_s));
+    QCOMPARE(F().windowTitle(), u"授業1[*] — 一次変換プラス平行移動"_s);
+    QVERIFY(!F().isWindowModified());
+    // An open over a lesson: undone, that lesson is the file again, as it was.
+    Open(Dir->filePath(u"図2.svg"_s));
+    QCOMPARE(F().windowTitle(), u"図2[*] — 一次変換プラス平行移動"_s);
+    Key(QKeySequence(u"Ctrl+Z"_s));
+    QCOMPARE(F().windowTitle(), u"授業1[*] — 一次変換プラス平行移動"_s);
+    QVERIFY(!F().isWindowModified());
     // At start-up: no change, no mark.
     Restart();
     OpenAtStartUp(F(), path);

@@ -740,9 +740,6 @@ void TestForms::pointOutOfRangeShowsError()
     const auto seen = Answered([&f] { f.ButtonEnlarge->click(); }, {Enter({u"1e9"_s}), Ok()});
     QCOMPARE(MessagesOf(seen), QStringList{u"範囲チェックエラー"_s});
     QCOMPARE(f.State().Composites[1].Top, 1);
-#ifdef _WIN32
-    QEXPECT_FAIL("", "Windows: its wider synthetic bold gives the short form 1.000E9 here", Continue);
-#endif
     QCOMPARE(Boxes()[0], u"1000000000.000"_s);
     QCOMPARE(f.EditA11->cursorPosition(), 0); // too long for the box: its beginning shows
     QCOMPARE(f.EditHenkan1->text(), u"E(1000000000)←I"_s);

@@ -306,8 +306,8 @@ void TestOpen::refused()
 void TestOpen::replacedBehindTheProgram()
 {
 #ifdef _WIN32
-    QSKIP("Windows: saving over a file replaced behind the program brings up an \"Access denied\" box under Wine; "
-          "not yet investigated");
+    // A QSaveFile over a file just written and closed by a QFile commits under Wine, in a program of its own.
+    QSKIP("Windows: saving here brings up an \"Access denied\" box under Wine; what holds the file is not yet found");
 #endif
     // Saving over a file another program writes while the dialog is open:
     // the lesson replaces it whole.

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -95,15 +96,28 @@ int InkWidthUncut(const QString& text, const QFont& font, QRgb ground, qreal dpr
 }
 
 // What a text shown in the box says as a number, read the way a person
-// reads it (the user's separator, an exponent), in a range wider than double.
+// reads it (the user's separator, an exponent), in a range wider than double:
+// the short form of the largest double rounds up past it. The digits and the
+// exponent are read apart, as MinGW's from_chars reads a long double only
+// within double's range.
 std::optional<long double> Read(QString text, const QString& separator)
 {
     const QByteArray ascii = text.trimmed().replace(separator, u"."_s).toLatin1();
-    long double value = 0;
-    const auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (ec != std::errc() || end != ascii.data() + ascii.size())
+    const char* const begin = ascii.data();
+    const char* const end = begin + ascii.size();
+    const char* const e = std::find(begin, end, 'E');
+    double digits = 0;
+    const auto [digitsEnd, digitsError] = std::from_chars(begin, e, digits);
+    if (digitsError != std::errc() || digitsEnd != e)
         return std::nullopt;
-    return value;
+    int exponent = 0;
+    if (e != end) {
+        const char* const from = e + 1 != end && e[1] == '+' ? e + 2 : e + 1;
+        const auto [exponentEnd, exponentError] = std::from_chars(from, end, exponent);
+        if (exponentError != std::errc() || exponentEnd != end || from == end)
+            return std::nullopt;
+    }
+    return static_cast<long double>(digits) * std::pow(10.0L, exponent);
 }
 
 // The inside of a read-out grabbed at dpr, within its frame.
@@ -189,10 +203,6 @@ void TestReadOuts::valueFitsItsBox_data()
 // whenever it is not shown as designed the tooltip has the whole text.
 void TestReadOuts::valueFitsItsBox()
 {
-#ifdef _WIN32
-    QSKIP("Windows: its synthetic bold is wider than FreeType's (\"1000000000.000\" 126 pixels against 112), so the "
-          "condensed read-outs do not yet fit there");
-#endif
     QFETCH(double, value);
     QFETCH(QString, separator);
     QFETCH(TShown, shown);
@@ -268,10 +278,6 @@ void TestReadOuts::ordinaryValueAsBefore_data()
 // fitting: the designed face, the text from its start, no tooltip of its own.
 void TestReadOuts::ordinaryValueAsBefore()
 {
-#ifdef _WIN32
-    QSKIP("Windows: its synthetic bold is wider than FreeType's (\"1000000000.000\" 126 pixels against 112), so the "
-          "condensed read-outs do not yet fit there");
-#endif
     QFETCH(double, value);
     QFETCH(double, before);
     ShowEverywhere(before);
@@ -300,10 +306,6 @@ void TestReadOuts::ordinaryValueAsBefore()
 // show the window's hint.
 void TestReadOuts::enlargedTenMillionTimes()
 {
-#ifdef _WIN32
-    QSKIP("Windows: its synthetic bold is wider than FreeType's (\"1000000000.000\" 126 pixels against 112), so the "
-          "condensed read-outs do not yet fit there");
-#endif
     TFormAffine& f = *FormAffine;
     Push(f.ButtonEnlarge, {u"10000000"_s});
     QCOMPARE(f.EditHenkan1->text(), u"E(10000000)←I"_s);
@@ -343,10 +345,13 @@ void TestReadOuts::greyedStripReads_data()
 // pixel for pixel as a plain edit box draws it.
 void TestReadOuts::greyedStripReads()
 {
-#ifdef _WIN32
-    QSKIP("Windows: the greyed strip in the dark palettes measures otherwise under Wine; the cause is not yet found");
-#endif
     QFETCH(QString, theme);
+#ifdef _WIN32
+    // Measured under Wine: the current strip's light text came out on white at 1.16:1, every edit box alike.
+    if (theme != u"light"_s)
+        QSKIP("Windows: its style paints edit boxes' grounds from the system theme, not from a dark palette "
+              "(Qt 6.4 gives Windows programs none unless asked with -platform windows:darkmode=2)");
+#endif
     const QPalette before = QApplication::palette();
     const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
     if (theme != u"light"_s && theme != u"switched"_s) {

@@ -61,6 +61,7 @@ private slots:
     void startsInItsOwnFonts();
     void enlargeThenDrawLineAsOnLinux();
     void savedAndOpenedFromAJapaneseName();
+    void installedLessonOpensByItsType();
 
 private:
     // What the screen shows of the work: the right plane. (The formula's
@@ -75,6 +76,9 @@ private:
     // Starts the program (the zip's under Wine, or this build's) with the
     // arguments; its window, empty if none came up.
     QString start(QProcess& program, bool windows, const QStringList& args = {});
+    // Runs a command under Wine in a Wine desktop of its own (program and
+    // arguments as Windows names them); the program's window, as start().
+    QString startInDesktop(QProcess& program, const QStringList& command, bool native = false);
     bool focus(const QString& window) { return FocusWindow(env(), window); }
     QPoint leftPlane(const QString& window);
     // E(2) with the keys, then a line from plane (0, 30) to (30, 30).
@@ -164,21 +168,27 @@ void TestWine::cleanupTestCase()
 
 QString TestWine::start(QProcess& program, bool windows, const QStringList& args)
 {
+    return windows ? startInDesktop(program, QStringList{Exe} + args)
+                   : startInDesktop(program, QStringList{QStringLiteral(AFFINEP_EXE)} + args, true);
+}
+
+QString TestWine::startInDesktop(QProcess& program, const QStringList& command, bool native)
+{
     const auto windowsNow = [this] {
         return run({u"xdotool"_s, u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^"_s + Title + u"$"_s})
             .split(u'\n', Qt::SkipEmptyParts);
     };
     const QStringList before = windowsNow();
     QProcessEnvironment e = env();
-    if (!windows)
+    if (native)
         e.remove(u"FONTCONFIG_FILE"_s); // this build's program sees Debian's fonts, as installed
     program.setProcessEnvironment(e);
     // A Wine desktop of its own: Xvfb has no window manager, and without one
     // Wine leaves parts of the window unpainted and cannot maximise it.
-    if (windows)
-        program.start(Wine, QStringList{u"explorer"_s, u"/desktop=affinep,1280x1000"_s, Exe} + args);
+    if (native)
+        program.start(command.first(), command.mid(1));
     else
-        program.start(QStringLiteral(AFFINEP_EXE), args);
+        program.start(Wine, QStringList{u"explorer"_s, u"/desktop=affinep,1280x1000"_s} + command);
     if (!program.waitForStarted())
         return {};
     // Under Wine the X window belongs to Wine's process, not to the one
@@ -304,7 +314,8 @@ void TestWine::savedAndOpenedFromAJapaneseName()
     QVERIFY(QTest::qWaitFor([&] { return focus(window); }, 10000));
     run({u"xdotool"_s, u"key"_s, u"ctrl+s"_s});
     const QString dialog =
-        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"図を保存"_s}, 20000)
+        // Wine's own dialog lists the folders first: seconds on a busy machine.
+        run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"図を保存"_s}, Patience)
             .section(u'\n', 0, 0);
     QVERIFY2(!dialog.isEmpty(), "the file dialog did not appear");
     QVERIFY(QTest::qWaitFor([&] { return focus(dialog); }, 10000));
@@ -343,6 +354,65 @@ void TestWine::savedAndOpenedFromAJapaneseName()
     TShown after;
     QVERIFY(QTest::qWaitFor(
         [&] { return SameInside((after = shown(opened, u"wine-opened.png"_s)).Right, Drawn.Right); }, 20000));
+}
+
+// The installer, silent, into the same prefix: the lesson file type is
+// registered, a lesson opened as Explorer's double click opens it (through
+// its type, by start) shows what the Linux program shows of it, and the
+// uninstaller takes the program and the type away again.
+void TestWine::installedLessonOpensByItsType()
+{
+    const QString setup = qEnvironmentVariable("AFFINEP_WINDOWS_SETUP");
+    if (setup.isEmpty())
+        QSKIP("no installer was built (makensis is missing: tools/install-deps windows)");
+    RunTool(env(), {u"/usr/lib/wine/wineserver"_s, u"-k"_s}, 30000);
+    QCOMPARE(RunTool(env(), {Wine, QFileInfo(setup).absoluteFilePath(), u"/S"_s}, 120000), QString());
+    const QString command =
+        RunTool(env(), {Wine, u"reg"_s, u"query"_s, u"HKCR\\AffineP.Lesson\\shell\\open\\command"_s}, 30000);
+    QVERIFY2(command.contains(u"\\affinep.exe\" \"%1\""_s), qPrintable(command));
+    QVERIFY2(RunTool(env(), {Wine, u"reg"_s, u"query"_s, u"HKCR\\.affinep"_s}, 30000).contains(u"AffineP.Lesson"_s),
+             "the extension is not the lesson's type");
+
+    // A lesson of both composites, with a Japanese name.
+    const QString lesson = Work.filePath(u"授業 2.affinep"_s);
+    QFile file(lesson);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("affinep-lesson 1\ncurrent 1\ncolor 1\nkind 0\ncomposite 1 shown 1 steps 2\nR 30\nT 1 2\n"
+               "composite 2 shown 1 steps 1\nA 1 0.5 -0.5 1\npoints 4\n255 60 0\n1 0 0\n2 0 60\n"
+               "2 60 30\nend\n");
+    file.close();
+
+    // What the Linux program shows of it first, alone on the screen.
+    TShown onLinux;
+    {
+        QProcess native;
+        const auto cleanupNative = qScopeGuard([&native] { StopProgram(native); });
+        const QString other = start(native, false, {lesson});
+        QVERIFY2(!other.isEmpty(), "the Linux program's window did not appear");
+        onLinux = shown(other, u"linux-lesson.png"_s);
+    }
+    QProcess byType;
+    const auto cleanup = qScopeGuard([&byType] { StopProgram(byType); });
+    const QString opened = startInDesktop(byType, {u"start"_s, u"/unix"_s, lesson});
+    QVERIFY2(!opened.isEmpty(), "no window came up for the lesson opened by its type");
+    TShown byDoubleClick;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return SameInside((byDoubleClick = shown(opened, u"wine-lesson-by-type.png"_s)).Right,
+                                       onLinux.Right);
+                 },
+                 Patience),
+             "the lesson opened by its type is not what the Linux program shows of it");
+    RunTool(env(), {u"/usr/lib/wine/wineserver"_s, u"-k"_s}, 30000);
+    StopProgram(byType);
+
+    const QString folder = Work.filePath(u"prefix/drive_c/Program Files/AffineP"_s);
+    QVERIFY(QFileInfo(folder + u"/affinep.exe"_s).isFile());
+    RunTool(env(), {Wine, folder + u"/uninstall.exe"_s, u"/S"_s}, 120000);
+    // The uninstaller runs on from a copy of itself; it is done when the folder is gone.
+    QVERIFY2(QTest::qWaitFor([&] { return !QFileInfo::exists(folder); }, Patience),
+             "the uninstaller left the program's folder");
+    QVERIFY(!RunTool(env(), {Wine, u"reg"_s, u"query"_s, u"HKCR\\.affinep"_s}, 30000).contains(u"AffineP.Lesson"_s));
 }
 
 QTEST_GUILESS_MAIN(TestWine)
