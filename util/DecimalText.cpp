@@ -8,11 +8,20 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace affine {
 
 namespace {
+
+// std::bit_cast, which Emscripten's C++ library lacks.
+std::uint64_t BitsOf(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 // An unsigned integer in base 10^9, least significant limb first: room for
 // the exact value of any double times its power of five (767 digits at
@@ -106,7 +115,7 @@ struct TExactDecimal {
 
 TExactDecimal ExactDecimal(double value)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t bits = BitsOf(value);
     const int biased = static_cast<int>(bits >> 52) & 0x7FF;
     std::uint64_t mantissa = bits & ((std::uint64_t(1) << 52) - 1);
     int exponent = -1074; // |value| = mantissa × 2^exponent
@@ -205,7 +214,7 @@ bool ReadsBack(const std::string& digits, int place, double magnitude)
     const std::string text = digits + "e" + IntText(place);
     double read = 0;
     fast_float::from_chars(text.data(), text.data() + text.size(), read);
-    return std::bit_cast<std::uint64_t>(read) == std::bit_cast<std::uint64_t>(magnitude);
+    return BitsOf(read) == BitsOf(magnitude);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -236,8 +245,10 @@ std::string ShortestDecimal(double value)
     if (magnitude == 0)
         return sign + "0";
 
-    // The fewest digits, and of two candidates of that length the nearer;
-    // 17 digits always read back.
+    // The fewest digits that read back, and of the two texts of that length
+    // either side of the value the nearer: at a power of two the doubles
+    // below lie closer than those above, so there the nearer may miss while
+    // the farther reads back. 17 digits always do.
     const TExactDecimal x = ExactDecimal(magnitude);
     const int n = static_cast<int>(x.Digits.size());
     std::string digits; // magnitude reads back from digits × 10^place
