@@ -287,9 +287,9 @@ std::string ShortestDecimal(double value)
         --upper;
     }
     if (place < lower || place > upper) {
-        std::string out = sign + digits.substr(0, 1);
+        std::string out = sign + digits[0];
         if (length > 1)
-            out += "." + digits.substr(1);
+            out.append(".").append(digits, 1);
         return out + ExponentText(place + length - 1);
     }
     if (place >= 0)
