@@ -238,7 +238,7 @@ private:
     // The rest of a transformation command, once its dialog was accepted:
     // the entry pushed onto the current composite, as one change.
     void PushInquired();
-    QMetaObject::Connection InquireAnswer;
+    bool InquireOpen = false;
 
     void StartReplay(int n);
     void ReplayStep();
