@@ -66,9 +66,19 @@ public:
         const auto closed = [this] { return *Queued == 0 && !QApplication::activeModalWidget() && !buttonDown(); };
         if (closed())
             return;
-        QuietPolls = 0;
-        if (!QTest::qWaitFor([this, closed] { return closed() && QuietPolls >= 1; }, 20000))
-            QTest::qFail(qPrintable(QStringLiteral("modal windows did not close: ") + pending()), __FILE__, __LINE__);
+        QElapsedTimer waited;
+        waited.start();
+        while (!closed()) {
+            if (waited.elapsed() > 20000) {
+                QTest::qFail(qPrintable(QStringLiteral("modal windows did not close: ") + pending()), __FILE__,
+                             __LINE__);
+                return;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
+        // What the closing posted (the menus' state follows the modal
+        // windows from a queued call) is delivered before the caller goes on.
+        QCoreApplication::sendPostedEvents();
     }
 
 private:
