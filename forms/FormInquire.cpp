@@ -10,7 +10,7 @@
 #include "util/NumberText.h"
 #include "util/RunError.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +21,7 @@
 #include <QTextEdit>
 
 #include <iterator>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -159,12 +160,12 @@ void TFormInquire::CreateContents()
 
     connect(ButtonOk, &QPushButton::clicked, this, [this] {
         Guarded([this] { ButtonOkClick(); });
-        // Once its message is closed, the field refused has the focus and its
-        // text selected, so that the user sees which one to put right.
-        if (Refused && isVisible()) {
-            Refused->setFocus(Qt::OtherFocusReason);
-            Refused->selectAll();
-        }
+        // A refused field's message (or an error's) is open now, and the
+        // field is focused once it has been closed and the window system
+        // has had its say about which window is active.
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (Refused && box && box != this)
+            connect(box, &QDialog::finished, this, [this] { FocusRefused(); }, Qt::QueuedConnection);
     });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonCancelClick(); }); });
     if (ContentsMade)
@@ -249,6 +250,16 @@ void TFormInquire::ButtonOkClick()
     accept();
 }
 
+void TFormInquire::FocusRefused()
+{
+    // Once its message is closed, the field refused has the focus and its
+    // text selected, so that the user sees which one to put right.
+    if (Refused && isVisible()) {
+        Refused->setFocus(Qt::OtherFocusReason);
+        Refused->selectAll();
+    }
+}
+
 void TFormInquire::ButtonCancelClick() { reject(); }
 
 void TFormInquire::FormClose()
@@ -261,6 +272,9 @@ void TFormInquire::done(int result)
 {
     FormClose();
     QDialog::done(result);
+    // Once: the next showing is answered to whoever opens it then.
+    if (const auto answered = std::exchange(Answered, nullptr))
+        answered(result);
 }
 
 void TFormInquire::keyPressEvent(QKeyEvent* event)

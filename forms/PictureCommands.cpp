@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -48,12 +49,21 @@ namespace {
 void SaveAs(TFormAffine& Form)
 {
     const QString file = Form.Document.Path().isEmpty() ? DefaultPicturePath() : Form.Document.Path();
-    const QString path =
-        AskSavePath(&Form, QString::fromUtf8(TextSaveCaption), file, QString::fromUtf8(TextSaveFilter));
-    if (path.isEmpty())
-        return;
-    SavePicture(Form.State(), PictureLayout(Form), path);
-    Form.TakeFile(path);
+    // Written when the answer comes, with the work as it is then: the same
+    // as when asked, since the dialog refuses every command while it is open.
+    ++Form.AnswersAwaited;
+    AskSavePath(&Form, QString::fromUtf8(TextSaveCaption), file, QString::fromUtf8(TextSaveFilter),
+                [form = QPointer<TFormAffine>(&Form)](const QString& path) {
+                    if (!form)
+                        return;
+                    --form->AnswersAwaited;
+                    form->Resume([&form = *form, path] {
+                        if (path.isEmpty())
+                            return;
+                        SavePicture(form.State(), PictureLayout(form), path);
+                        form.TakeFile(path);
+                    });
+                });
 }
 
 // Back to the window's file, in its own format. A file that another
