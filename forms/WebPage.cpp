@@ -1,0 +1,60 @@
+#include "forms/WebPage.h"
+
+#include "figure/DesignSizes.h"
+
+#include <QByteArray>
+#include <QWidget>
+#include <QWindow>
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace affine {
+
+namespace {
+
+// The menu bar above the client area, in the design's pixels: a little more
+// than its faces need, so that a window that fits by this counts fits.
+constexpr int MenuBarAllowance = 26;
+
+} // namespace
+
+void FitWindowToPage()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+        return;
+    // CSS pixels; the page answers 0 when it has no room to tell.
+    const double width = EM_ASM_DOUBLE({ return Module.affinepRoom ? Module.affinepRoom()[0] : 0; });
+    const double height = EM_ASM_DOUBLE({ return Module.affinepRoom ? Module.affinepRoom()[1] : 0; });
+    if (width <= 0 || height <= 0)
+        return;
+    const double fits =
+        std::min(width / DesignedClientWidth, height / (DesignedClientHeight + MenuBarAllowance));
+    if (fits >= 1)
+        return;
+    const double scale = std::max(0.5, std::floor(fits * 4) / 4);
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+}
+
+void ShowInPage(QWidget& Window)
+{
+    const double scale = qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")
+                             ? 1.0
+                             : qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+    const QSize size = Window.size();
+    EM_ASM({ if (Module.affinepWindowSize) Module.affinepWindowSize($0, $1); }, size.width() * scale,
+           size.height() * scale);
+    Window.showFullScreen();
+    const auto title = [](const QString& text) {
+        const QByteArray utf8 = text.toUtf8();
+        EM_ASM({ document.title = UTF8ToString($0); }, utf8.constData());
+    };
+    if (QWindow* handle = Window.windowHandle()) {
+        title(handle->title());
+        QObject::connect(handle, &QWindow::windowTitleChanged, handle, title);
+    }
+}
+
+} // namespace affine
