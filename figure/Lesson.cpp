@@ -1,5 +1,6 @@
 #include "figure/Lesson.h"
 
+#include "util/DecimalText.h"
 #include "util/RunError.h"
 
 #include <algorithm>
@@ -13,12 +14,7 @@ namespace affine {
 
 namespace {
 
-void AppendDouble(std::string& out, double v)
-{
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    out.append(buffer, end);
-}
+void AppendDouble(std::string& out, double v) { out += ShortestDecimal(v); }
 
 void AppendInt(std::string& out, std::int64_t v)
 {
@@ -85,11 +81,10 @@ public:
 
     double Double(std::string_view field) const
     {
-        double v = 0;
-        const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
-        if (ec != std::errc() || end != field.data() + field.size() || !std::isfinite(v))
+        const TDecimalReading r = ReadDecimal(field);
+        if (r.Length != field.size() || r.Range != TDecimalRange::Inside || !std::isfinite(r.Value))
             Fail(TLessonFault::BadNumber);
-        return v;
+        return r.Value;
     }
 
     bool AtEnd() const { return Rest.empty(); }

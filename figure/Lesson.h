@@ -18,7 +18,8 @@
 //   2 0 60
 //   end                          nothing is a lesson without it: a cut is seen
 // Every double is written in its shortest form that reads back to the same
-// bits (std::to_chars), so a composite rebuilt from its steps is the saved one.
+// bits (as std::to_chars writes it), so a composite rebuilt from its steps is
+// the saved one, whichever build wrote it.
 #pragma once
 
 #include "figure/FigureStore.h"

@@ -1,14 +1,10 @@
 #include "util/NumberText.h"
 
+#include "util/DecimalText.h"
 #include "util/RunError.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
-#ifndef _WIN32
-#include <clocale>
-#include <locale.h>
-#endif
 
 namespace affine {
 
@@ -92,24 +88,6 @@ char32_t Fold(char32_t cp, char32_t separator)
 
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-// The C library's readers, in the C locale whatever the process's is. Only
-// they tell a number beyond double's range that the extended type still holds
-// from one beyond that too, and round an underflow correctly: from_chars
-// refuses both. On Windows Qt never calls setlocale, so the process stays in
-// the C locale, and MinGW's own readers give long double its full range.
-#ifdef _WIN32
-long double ReadExtended(const std::string& ascii) { return __mingw_strtold(ascii.c_str(), nullptr); }
-double ReadDouble(const std::string& ascii) { return __mingw_strtod(ascii.c_str(), nullptr); }
-#else
-locale_t CLocale()
-{
-    static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return loc;
-}
-long double ReadExtended(const std::string& ascii) { return strtold_l(ascii.c_str(), nullptr, CLocale()); }
-double ReadDouble(const std::string& ascii) { return strtod_l(ascii.c_str(), nullptr, CLocale()); }
-#endif
-
 } // namespace
 
 void SetDecimalSeparator(const std::string& separator)
@@ -123,9 +101,7 @@ std::string FloatText(double value)
         return value == 0 ? "0" : (std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF"));
 
     // d.dddddddddddddde±x: 15 significant digits, correctly rounded.
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    const std::string sci(buf, res.ptr);
+    const std::string sci = ScientificDecimal(value, 14);
 
     const bool negative = sci[0] == '-';
     const size_t start = negative ? 1 : 0;
@@ -161,9 +137,7 @@ std::string FloatText(double value)
 
 std::string FixedText(double value)
 {
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 3);
-    std::string s(buf, res.ptr);
+    std::string s = FixedDecimal(value, 3);
     if (s == "-0.000")
         s = "0.000";
     const size_t dot = s.find('.');
@@ -178,9 +152,7 @@ std::string FixedText(double value)
 
 std::string ScientificText(double value)
 {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 3);
-    std::string s(buf, res.ptr);
+    std::string s = ScientificDecimal(value, 3);
     const size_t e = s.find('e');
     if (e == std::string::npos)
         return s; // inf and nan, which have no exponent
@@ -256,18 +228,15 @@ double ReadNumber(const std::string& text)
     if (i != n)
         throw EConvertError(text);
 
-    double value = 0;
-    const auto res = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (res.ec == std::errc() && res.ptr == ascii.data() + ascii.size())
-        return value;
-
-    // Out of the double range one way or the other: let the extended type decide.
-    const long double wide = ReadExtended(ascii);
-    if (std::isinf(wide))
+    // The nearest double, an underflow included: zero or a subnormal,
+    // correctly rounded. Beyond the double range, whether the 80-bit extended
+    // type still holds the number tells the overflow from a conversion error.
+    const TDecimalReading reading = ReadDecimal(ascii);
+    if (reading.Range != TDecimalRange::Overflow)
+        return reading.Value;
+    if (BeyondExtendedRange(ascii))
         throw EConvertError(text);
-    if (std::fabs(wide) > 1.0L)
-        throw EOverflow();
-    return ReadDouble(ascii); // underflow: zero or a subnormal, correctly rounded
+    throw EOverflow();
 }
 
 } // namespace affine

@@ -194,6 +194,9 @@ void TestUtil::readNumber_data()
     QTest::newRow("below the double range reads 0") << QByteArray("1e-400") << dot << 0.0;
     QTest::newRow("far below reads 0") << QByteArray("-1e-99999999999999999999") << dot << 0.0;
     QTest::newRow("smallest subnormal") << QByteArray("4.9e-324") << dot << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("an underflow rounds to the nearest subnormal")
+        << QByteArray("3e-324") << dot << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("a negative underflow reads zero") << QByteArray("-2e-324") << dot << -0.0;
 
     // What a Japanese input method types.
     QTest::newRow("full-width digits and stop") << QByteArray("２．５") << dot << 2.5;
@@ -277,6 +280,11 @@ void TestUtil::readNumberRefused_data()
     QTest::newRow("-1e400") << QByteArray("-1e400") << dot << OverflowError;
     QTest::newRow("1e4932") << QByteArray("1e4932") << dot << OverflowError;
     QTest::newRow("full-width overflow") << QByteArray("１ｅ３０９") << dot << OverflowError;
+    QTest::newRow("the largest extended value") << QByteArray("1.18973149535723176502e4932") << dot << OverflowError;
+    QTest::newRow("just below where the extended type rounds to infinity")
+        << QByteArray("1.189731495357231765053511589829488667966e4932") << dot << OverflowError;
+    QTest::newRow("just beyond where the extended type rounds to infinity")
+        << QByteArray("1.189731495357231765053511589829488667967e4932") << dot << ConvertError;
     QTest::newRow("beyond the extended range") << QByteArray("1.2e4932") << dot << ConvertError;
     QTest::newRow("1e5000") << QByteArray("1e5000") << dot << ConvertError;
     QTest::newRow("-1e5000") << QByteArray("-1e5000") << dot << ConvertError;
