@@ -2,14 +2,16 @@
 // with 20 entries is replayed (21 frames, 200 ms apart), over the wall time
 // the replay takes. The frames are drawn into the real surfaces and each one
 // is composed into a window-sized buffer as the view's paint does, with the
-// figure store full; the waits are the window's own (WaitMsShowingFrames,
-// which serves the window system between frames).
+// figure store full; the waits are the window's own (AfterMsShowingFrames,
+// which serves the window system between frames), waited for here in a
+// loop of the benchmark's own.
 #include "bench/BenchFigure.h"
 
 #include "figure/PlaneRenderer.h"
 #include "figure/StartUpState.h"
 #include "forms/ReplayWait.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -60,7 +62,12 @@ int main(int argc, char** argv)
 
     // A window's backing store is premultiplied ARGB; the view draws the surface into it.
     QImage window(784, 450, QImage::Format_ARGB32_Premultiplied);
-    S->FrameWait = WaitMsShowingFrames;
+    QObject context;
+    S->FrameWait = [&context](int ms) {
+        QEventLoop wait;
+        AfterMsShowingFrames(&context, ms, [&wait] { wait.quit(); });
+        wait.exec();
+    };
     int painted = 0;
     S->RepaintNow = [&] {
         QPainter p(&window);

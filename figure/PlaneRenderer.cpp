@@ -99,13 +99,17 @@ void ClearFigure(TAffineState& S)
     RedrawSaki(S);
 }
 
+void ReplayFrame(TAffineState& S, int n, int b)
+{
+    DrawPlane(S, S.ImageSaki);
+    DrawFigure(S, S.Composites[n].Stack[b], 1, S.PointCount);
+}
+
 void ReplayComposite(TAffineState& S, int n)
 {
-    const TComposite& C = S.Composites[n];
-    const int t = C.Top;
+    const int t = S.Composites[n].Top;
     for (int b = 0; b <= t; ++b) {
-        DrawPlane(S, S.ImageSaki);
-        DrawFigure(S, C.Stack[b], 1, S.PointCount);
+        ReplayFrame(S, n, b);
         S.FrameWait(ReplayFrameMs);
     }
 }

@@ -53,8 +53,12 @@ void RedrawSaki(TAffineState& S);
 void RedrawMoto(TAffineState& S);
 // Empties the figure and redraws both planes with only the basis.
 void ClearFigure(TAffineState& S);
+// Frame b of composite n's replay: the right plane with the figure through
+// the b-th entry of its stack (0 is the identity) alone, repainted at once.
+void ReplayFrame(TAffineState& S, int n, int b);
 // Composite n's stack from the identity up to the entry in force, one frame
-// per entry, FrameWait(200) after each.
+// per entry, FrameWait(200) after each. The window runs the same frames
+// from a timer instead (forms/FormAffineReplay.cpp).
 void ReplayComposite(TAffineState& S, int n);
 
 } // namespace affine

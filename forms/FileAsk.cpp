@@ -6,14 +6,36 @@
 
 namespace affine {
 
-std::function<QString(QWidget*, const QString&, const QString&, const QString&)> AskSavePath =
-    [](QWidget* parent, const QString& caption, const QString& file, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, caption, file, filter);
+namespace {
+
+// The dialog Qt's getSaveFileName and getOpenFileName would run, opened
+// instead: modal over the whole application as theirs is, deleted once
+// answered.
+void AskFile(QWidget* parent, const QString& caption, const QString& place, const QString& filter,
+             QFileDialog::AcceptMode mode, TPathAnswer answer)
+{
+    auto* dialog = new QFileDialog(parent, caption, place, filter);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, answer = std::move(answer)](int result) {
+        const QStringList chosen = dialog->selectedFiles();
+        answer(result == QDialog::Accepted && !chosen.isEmpty() ? chosen.first() : QString());
+    });
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+}
+
+} // namespace
+
+std::function<void(QWidget*, const QString&, const QString&, const QString&, TPathAnswer)> AskSavePath =
+    [](QWidget* parent, const QString& caption, const QString& file, const QString& filter, TPathAnswer answer) {
+        AskFile(parent, caption, file, filter, QFileDialog::AcceptSave, std::move(answer));
     };
 
-std::function<QString(QWidget*, const QString&, const QString&, const QString&)> AskOpenPath =
-    [](QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
-        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+std::function<void(QWidget*, const QString&, const QString&, const QString&, TPathAnswer)> AskOpenPath =
+    [](QWidget* parent, const QString& caption, const QString& folder, const QString& filter, TPathAnswer answer) {
+        AskFile(parent, caption, folder, filter, QFileDialog::AcceptOpen, std::move(answer));
     };
 
 QString DefaultSaveFolder()

@@ -9,6 +9,7 @@
 #include "forms/FormulaLabel.h"
 #include "forms/GreyedReadOut.h"
 #include "forms/ImageView.h"
+#include "forms/InputHold.h"
 #include "forms/Panel.h"
 #include "forms/ReplayWait.h"
 #include "forms/WindowModes.h"
@@ -156,7 +157,8 @@ TFormAffine::TFormAffine()
     setWindowTitle(QString::fromUtf16(Caption::FormAffine));
     setFont(DesignFont(FacePGothic, 15));
     S.RepaintNow = [this] { ViewSaki->repaint(); };
-    S.FrameWait = WaitMsShowingFrames;
+    FrameWait = [this](int ms, std::function<void()> next) { AfterMsShowingFrames(this, ms, std::move(next)); };
+    InputHold = new TInputHold(this);
     CreateControls();
     CreateFormula();
     CreateMenu();

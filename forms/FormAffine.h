@@ -101,6 +101,22 @@ public:
     // through the error handler with the other commands refused meanwhile;
     // the planes are shown afterwards.
     void Command(TInStroke InStroke, const std::function<void()>& handler);
+    // The rest of a command whose dialog has been answered (the dialog, the
+    // file and print dialogs open and return; their answer comes later):
+    // run as a command is, through the error handler, the planes shown
+    // afterwards, but not refused, since it belongs to a command already let
+    // in. Run at once when the answer came inside the command itself.
+    void Resume(const std::function<void()>& handler);
+
+    // True from the first frame of a replay until its last frame's wait is
+    // over and the right plane is drawn again; every command is refused
+    // meanwhile, and the user's input waits (TInputHold) until it is over.
+    bool Replaying() const { return ReplayOf != 0; }
+    // The wait after each of a replay's frames: Next is called once the
+    // frame has been shown for Ms milliseconds. By default a timer, with the
+    // event loop running meanwhile so that the frame reaches the screen;
+    // tests count the frames instead, and may call Next at once.
+    std::function<void(int Ms, std::function<void()> Next)> FrameWait;
 
     // Called after every command and mouse event, which may have changed
     // what the window shows. Set by the decorations (forms/Decorations.h),
@@ -208,8 +224,31 @@ private:
     // Shows the work after an undo or redo of Change.
     void PresentChange(const TChange& Change);
     bool CommandRunning = false;
-    // The window system asked to close the window while a command ran.
+    // The window system asked to close the window while a command ran, a
+    // replay was shown or a modal window was open.
     bool CloseAsked = false;
+    // Closes the window if that was asked and nothing holds it any more.
+    void CloseIfAsked();
+    // What a command leaves to do when it ends: the held input given back
+    // once no replay runs, a close asked meanwhile answered.
+    void CommandEnded();
+
+    // The replay in progress (forms/FormAffineReplay.cpp): of composite
+    // ReplayOf (0 for none), the frame to draw next.
+    // The rest of a transformation command, once its dialog was accepted:
+    // the entry pushed onto the current composite, as one change.
+    void PushInquired();
+    QMetaObject::Connection InquireAnswer;
+
+    void StartReplay(int n);
+    void ReplayStep();
+    void ReplayNext();
+    int ReplayOf = 0;
+    int ReplayFrameNext = 0;
+    bool ReplayInWait = false; // inside FrameWait
+    bool ReplayDue = false;    // Next came while inside it
+    unsigned ReplayRun = 0;    // which replay a Next belongs to
+    class TInputHold* InputHold = nullptr;
 };
 
 extern TFormAffine* FormAffine;

@@ -24,8 +24,24 @@ void TFormAffine::MenuEnlargeClick(int Tag)
         }
         return;
     }
-    if (Inquire->exec() != QDialog::Accepted)
-        return;
+    // The dialog opens and the command is over; 決定 pushes the entry later,
+    // as the rest of this command, while 取り消し leaves everything as it was.
+    // The dialog refuses every command while it is open, so the composite
+    // it pushes onto is still the current one.
+    disconnect(InquireAnswer);
+    InquireAnswer = connect(Inquire, &QDialog::finished, this, [this](int result) {
+        disconnect(InquireAnswer);
+        if (result == QDialog::Accepted)
+            Resume([this] { PushInquired(); });
+    });
+    Inquire->setWindowModality(Qt::ApplicationModal);
+    Inquire->show();
+}
+
+void TFormAffine::PushInquired()
+{
+    TComposite& c = S.Composites[S.Current];
+    auto change = std::make_unique<TCompositeChange>(State(), S.Current);
     PushTransform(c, Inquire->Mode, Inquire->Value1, Inquire->Value2, Inquire->Value3, Inquire->Value4);
     change->Changed(State());
     History.Add(std::move(change));
@@ -44,13 +60,6 @@ void TFormAffine::MenuIdentityClick()
 }
 
 void TFormAffine::ButtonHenkan1Click(int Tag) { SelectComposite(Tag); }
-
-void TFormAffine::ButtonHyouji2Click(int Tag)
-{
-    if (ToggleShown(S.Composites[Tag]))
-        ReplayComposite(S, Tag);
-    RedrawSaki(S);
-}
 
 void TFormAffine::MenuClearClick()
 {

@@ -5,6 +5,7 @@
 
 #include "forms/ErrorHandler.h"
 #include "forms/ImageView.h"
+#include "forms/InputHold.h"
 #include "forms/Panel.h"
 
 #include <QAction>
@@ -28,22 +29,52 @@ void TFormAffine::Run(const std::function<void()>& handler)
     ViewSaki->update();
 }
 
-bool TFormAffine::CommandsRefused() const { return CommandRunning || QApplication::activeModalWidget() != nullptr; }
+bool TFormAffine::CommandsRefused() const
+{
+    return CommandRunning || Replaying() || QApplication::activeModalWidget() != nullptr;
+}
 
 void TFormAffine::Command(TInStroke InStroke, const std::function<void()>& handler)
 {
     if (CommandsRefused() || (InStroke == TInStroke::Refused && S.Drawing))
         return;
-    // A modal loop ends after its window has gone: what it still dispatches
-    // then must not start a command inside this one.
+    // Whatever the command's work lets the event loop deliver must not
+    // start a command inside this one.
     CommandRunning = true;
     EndStroke();
     Run(handler);
     CommandRunning = false;
-    if (CloseAsked) {
-        CloseAsked = false;
-        close();
+    CommandEnded();
+}
+
+void TFormAffine::Resume(const std::function<void()>& handler)
+{
+    if (CommandRunning) {
+        handler();
+        return;
     }
+    CommandRunning = true;
+    Run(handler);
+    CommandRunning = false;
+    CommandEnded();
+}
+
+void TFormAffine::CommandEnded()
+{
+    // Given back only now, after the error handler has opened its box: the
+    // input held during a replay that failed then meets the box, as it
+    // would have met it had it waited in the window system's queue.
+    if (!Replaying())
+        InputHold->Release();
+    CloseIfAsked();
+}
+
+void TFormAffine::CloseIfAsked()
+{
+    if (!CloseAsked || CommandRunning || Replaying() || QApplication::activeModalWidget())
+        return;
+    CloseAsked = false;
+    close();
 }
 
 void TFormAffine::ConnectCommands()
@@ -90,9 +121,11 @@ void TFormAffine::closeEvent(QCloseEvent* event)
 {
     // A replay serves the window system between its frames, and a close
     // asked then (the window's close box, the desktop's close command) would
-    // end the program in the middle of it. It is answered once the command is
-    // over, as the input that came meanwhile is.
-    if (CommandRunning) {
+    // end the program in the middle of it; so would one asked while a
+    // dialog or a message box of a command is open, which then waits for
+    // its answer. It is answered once that is over, as the input that came
+    // meanwhile is.
+    if (CommandRunning || Replaying() || QApplication::activeModalWidget()) {
         CloseAsked = true;
         event->ignore();
         return;
@@ -127,6 +160,13 @@ bool TFormAffine::eventFilter(QObject* watched, QEvent* event)
         auto* w = static_cast<QWidget*>(watched);
         if (w->isWindow() && w->isModal())
             EndStroke();
+    }
+    // A close asked while a modal window was open is answered once the
+    // last of them has gone, after what its closing still does.
+    if (event->type() == QEvent::Hide && CloseAsked && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->isWindow() && w->isModal())
+            QMetaObject::invokeMethod(this, [this] { CloseIfAsked(); }, Qt::QueuedConnection);
     }
     return QMainWindow::eventFilter(watched, event);
 }

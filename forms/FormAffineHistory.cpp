@@ -8,6 +8,7 @@
 #include "util/RunError.h"
 
 #include <QAction>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -60,10 +61,11 @@ void TFormAffine::ReplaceWork(const QString& Path)
 
 void TFormAffine::OpenLessonClick()
 {
-    const QString path =
-        AskOpenPath(this, QString::fromUtf8(TextOpenCaption), DefaultSaveFolder(), QString::fromUtf8(TextOpenFilter));
-    if (!path.isEmpty())
-        OpenLesson(path);
+    AskOpenPath(this, QString::fromUtf8(TextOpenCaption), DefaultSaveFolder(), QString::fromUtf8(TextOpenFilter),
+                [form = QPointer<TFormAffine>(this)](const QString& path) {
+                    if (form && !path.isEmpty())
+                        form->Resume([&form = *form, path] { form.OpenLesson(path); });
+                });
 }
 
 void TFormAffine::ConnectHistoryKeys()

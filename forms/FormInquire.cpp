@@ -10,7 +10,7 @@
 #include "util/NumberText.h"
 #include "util/RunError.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,12 +159,11 @@ void TFormInquire::CreateContents()
 
     connect(ButtonOk, &QPushButton::clicked, this, [this] {
         Guarded([this] { ButtonOkClick(); });
-        // Once its message is closed, the field refused has the focus and its
-        // text selected, so that the user sees which one to put right.
-        if (Refused && isVisible()) {
-            Refused->setFocus(Qt::OtherFocusReason);
-            Refused->selectAll();
-        }
+        // A refused field's message (or an error's) is open now, and the
+        // field is focused once it has been closed.
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (Refused && box && box != this)
+            connect(box, &QDialog::finished, this, [this] { FocusRefused(); });
     });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonCancelClick(); }); });
     if (ContentsMade)
@@ -247,6 +246,16 @@ void TFormInquire::ButtonOkClick()
         throw;
     }
     accept();
+}
+
+void TFormInquire::FocusRefused()
+{
+    // Once its message is closed, the field refused has the focus and its
+    // text selected, so that the user sees which one to put right.
+    if (Refused && isVisible()) {
+        Refused->setFocus(Qt::OtherFocusReason);
+        Refused->selectAll();
+    }
 }
 
 void TFormInquire::ButtonCancelClick() { reject(); }

@@ -72,6 +72,7 @@ protected:
 
 private:
     QLineEdit* Refused = nullptr; // the field the last OK could not read
+    void FocusRefused();
 };
 
 extern TFormInquire* FormInquire;

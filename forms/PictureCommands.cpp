@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -48,12 +49,17 @@ namespace {
 void SaveAs(TFormAffine& Form)
 {
     const QString file = Form.Document.Path().isEmpty() ? DefaultPicturePath() : Form.Document.Path();
-    const QString path =
-        AskSavePath(&Form, QString::fromUtf8(TextSaveCaption), file, QString::fromUtf8(TextSaveFilter));
-    if (path.isEmpty())
-        return;
-    SavePicture(Form.State(), PictureLayout(Form), path);
-    Form.TakeFile(path);
+    // Written when the answer comes, with the work as it is then: the same
+    // as when asked, since the dialog refuses every command while it is open.
+    AskSavePath(&Form, QString::fromUtf8(TextSaveCaption), file, QString::fromUtf8(TextSaveFilter),
+                [form = QPointer<TFormAffine>(&Form)](const QString& path) {
+                    if (!form || path.isEmpty())
+                        return;
+                    form->Resume([&form = *form, path] {
+                        SavePicture(form.State(), PictureLayout(form), path);
+                        form.TakeFile(path);
+                    });
+                });
 }
 
 // Back to the window's file, in its own format. A file that another

@@ -9,17 +9,25 @@
 #include <QAction>
 #include <QFont>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace affine {
 
-std::function<bool(QWidget*, QPrinter&)> AskPrinter = [](QWidget* parent, QPrinter& printer) {
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
-};
+std::function<void(QWidget*, QPrinter&, std::function<void(bool)>)> AskPrinter =
+    [](QWidget* parent, QPrinter& printer, std::function<void(bool)> answer) {
+        auto* dialog = new QPrintDialog(&printer, parent);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(dialog, &QDialog::finished, dialog,
+                         [answer = std::move(answer)](int result) { answer(result == QDialog::Accepted); });
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+    };
 
 namespace {
 
@@ -52,12 +60,18 @@ bool PaintLessonPage(QPagedPaintDevice& Device, const TAffineState& S, const TPi
 void PrintClick(TFormAffine& Form)
 {
     Form.Command(TFormAffine::TInStroke::Refused, [&Form] {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setDocName(u"一次変換プラス平行移動"_s);
-        if (AskPrinter(&Form, printer) &&
-            !PaintLessonPage(printer, Form.State(), PictureLayout(Form), QDateTime::currentDateTime()))
-            throw ERunError(TextPrintFailed);
+        // Kept by the answer, which outlives this command.
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        printer->setDocName(u"一次変換プラス平行移動"_s);
+        AskPrinter(&Form, *printer, [form = QPointer<TFormAffine>(&Form), printer](bool accepted) {
+            if (!form || !accepted)
+                return;
+            form->Resume([&form = *form, &printer = *printer] {
+                if (!PaintLessonPage(printer, form.State(), PictureLayout(form), QDateTime::currentDateTime()))
+                    throw ERunError(TextPrintFailed);
+            });
+        });
     });
 }
 

@@ -20,8 +20,10 @@ class TFormAffine;
 struct TAffineState;
 struct TPictureLayout;
 
-// Shows the print dialog; false when it was cancelled. Tests replace it.
-extern std::function<bool(QWidget* parent, QPrinter& printer)> AskPrinter;
+// Opens the print dialog for Printer and returns; Answer gets true once it
+// is accepted, false when it was cancelled. Printer lives until then. Tests
+// replace it, and may answer at once.
+extern std::function<void(QWidget* parent, QPrinter& printer, std::function<void(bool)> Answer)> AskPrinter;
 
 // The page as Ctrl+P prints it, onto Device (a printer, or a PDF writer),
 // with When in the margin. False when the device cannot be painted on.

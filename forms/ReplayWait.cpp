@@ -1,36 +1,34 @@
 #include "forms/ReplayWait.h"
 
-#include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
 
 namespace affine {
 
-void WaitMsShowingFrames(int Ms)
+namespace {
+
+void WaitUntil(QPointer<QObject> context, std::chrono::steady_clock::time_point deadline, std::function<void()> next)
 {
     using namespace std::chrono;
-    if (Ms <= 0)
+    if (!context)
         return;
-    const auto deadline = steady_clock::now() + milliseconds(Ms);
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    bool due = false;
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        due = true;
-        loop.quit();
-    });
-    // A timer may fire a little early: wait again for what is left. A loop
-    // that ends before its timer means the application is quitting.
-    for (auto left = deadline - steady_clock::now(); left > 0ns; left = deadline - steady_clock::now()) {
-        due = false;
-        timer.start(ceil<milliseconds>(left));
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (!due)
-            return;
+    const auto left = deadline - steady_clock::now();
+    if (left <= 0ns) {
+        next();
+        return;
     }
+    // A timer may fire a little early: it then waits again for what is left.
+    QTimer::singleShot(ceil<milliseconds>(left), Qt::PreciseTimer, context.data(),
+                       [context, deadline, next = std::move(next)] { WaitUntil(context, deadline, next); });
+}
+
+} // namespace
+
+void AfterMsShowingFrames(QObject* Context, int Ms, std::function<void()> Next)
+{
+    WaitUntil(Context, std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, Ms)), std::move(Next));
 }
 
 } // namespace affine

@@ -1,14 +1,18 @@
-// The wait between a replay's frames, as the window runs it.
+// The wait after each of a replay's frames, as the window runs it.
 #pragma once
+
+#include <functional>
+
+class QObject;
 
 namespace affine {
 
-// Waits Ms milliseconds on the monotonic clock with the processor idle while
-// the window system's own traffic goes on, so that the frame just repainted
-// reaches the screen: under Wayland only the event loop hands a buffer to the
-// compositor and hears that it was shown. The user's input is not handled
-// meanwhile; it stays queued, in order, and is handled when the replay is
-// over, as if the window had been blocked the whole time.
-void WaitMsShowingFrames(int Ms);
+// Calls Next once Ms milliseconds have passed on the monotonic clock, and
+// returns at once: the event loop runs meanwhile, with the processor idle,
+// so that the frame just repainted reaches the screen (under Wayland only
+// the event loop hands a buffer to the compositor and hears that it was
+// shown). Never calls Next once Context is gone. Nothing blocks, which is
+// what lets the replay run where no call may wait (a browser).
+void AfterMsShowingFrames(QObject* Context, int Ms, std::function<void()> Next);
 
 } // namespace affine

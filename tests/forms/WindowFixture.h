@@ -23,7 +23,7 @@ struct TWindowFixture {
     static affine::TFormAffine* Start(bool maximised = true)
     {
         affine::TFormAffine* f = affine::StartUp(*qApp);
-        f->State().FrameWait = [](int) {};
+        f->FrameWait = [](int, std::function<void()> next) { next(); };
         if (maximised)
             f->showMaximized();
         else

@@ -136,9 +136,9 @@ void TestDocument::init()
     QVERIFY(TWindowFixture::Start());
     Asked = 0;
     SaveAnswer.clear();
-    AskSavePath = [this](QWidget*, const QString&, const QString&, const QString&) {
+    AskSavePath = [this](QWidget*, const QString&, const QString&, const QString&, TPathAnswer answer) {
         ++Asked;
-        return SaveAnswer;
+        return answer(SaveAnswer);
     };
 }
 

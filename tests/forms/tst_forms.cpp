@@ -118,9 +118,10 @@ void TestForms::init()
 {
     QVERIFY(TWindowFixture::Start());
     Frames = 0;
-    FormAffine->State().FrameWait = [this](int ms) {
+    FormAffine->FrameWait = [this](int ms, std::function<void()> next) {
         QCOMPARE(ms, 200);
         ++Frames;
+        next();
     };
 }
 
@@ -468,10 +469,11 @@ void TestForms::closeAskedDuringReplay()
     const bool quits = qApp->quitOnLastWindowClosed();
     qApp->setQuitOnLastWindowClosed(false);
     QStringList during;
-    f.State().FrameWait = [&](int) {
+    f.FrameWait = [&](int, std::function<void()> next) {
         if (during.isEmpty())
             f.close();
         during << (f.isVisible() ? u"shown"_s : u"closed"_s);
+        next();
     };
     f.ButtonHouji1->click();
     qApp->setQuitOnLastWindowClosed(quits);

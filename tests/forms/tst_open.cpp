@@ -104,7 +104,7 @@ void BuildLesson()
     for (int i = 0; i < 30; ++i)
         QTest::mouseMove(f.ViewMoto, QPoint(50 + 5 * i, 50 + (i * i) % 90));
     QTest::mouseRelease(f.ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(200, 100));
-    f.State().FrameWait = [](int) {};
+    f.FrameWait = [](int, std::function<void()> next) { next(); };
     f.ButtonHouji1->click();
 }
 
@@ -144,16 +144,16 @@ void TestOpen::init()
 {
     QVERIFY(TWindowFixture::Start());
     Asked = 0;
-    AskSavePath = [this](QWidget*, const QString&, const QString&, const QString&) {
+    AskSavePath = [this](QWidget*, const QString&, const QString&, const QString&, TPathAnswer answer) {
         ++Asked;
-        return SaveAnswer;
+        return answer(SaveAnswer);
     };
-    AskOpenPath = [this](QWidget*, const QString& caption, const QString&, const QString& filter) {
+    AskOpenPath = [this](QWidget*, const QString& caption, const QString&, const QString& filter, TPathAnswer answer) {
         ++Asked;
         // In Japanese, showing the three types.
         if (caption != u"授業を開く"_s || !filter.contains(u"*.affinep *.png *.svg"_s))
-            return QString();
-        return OpenAnswer;
+            return answer(QString());
+        return answer(OpenAnswer);
     };
 }
 
@@ -313,11 +313,11 @@ void TestOpen::replacedBehindTheProgram()
     // the lesson replaces it whole.
     Push(F().ButtonEnlarge, {u"2"_s});
     const QString path = Dir.filePath(u"replaced.affinep"_s);
-    AskSavePath = [&path](QWidget*, const QString&, const QString&, const QString&) {
+    AskSavePath = [&path](QWidget*, const QString&, const QString&, const QString&, TPathAnswer answer) {
         QFile other(path);
         other.open(QIODevice::WriteOnly);
         other.write("written by another program meanwhile\n");
-        return path;
+        return answer(path);
     };
     Key(Qt::Key_S, Qt::ControlModifier);
     QFile saved(path);
@@ -327,9 +327,9 @@ void TestOpen::replacedBehindTheProgram()
     // Opening a file replaced while its dialog was open: what is there then is read.
     auto other = StartUpState();
     PushTransform(other->Composites[2], ModeTranslate, 1, 1, 0, 0);
-    AskOpenPath = [&path, &other](QWidget*, const QString&, const QString&, const QString&) {
+    AskOpenPath = [&path, &other](QWidget*, const QString&, const QString&, const QString&, TPathAnswer answer) {
         SavePicture(*other, {}, path);
-        return path;
+        return answer(path);
     };
     Key(Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(TWorkSnapshot::Of(F().State()).Diff(TWorkSnapshot::Of(*other)), QString());
@@ -343,8 +343,8 @@ void TestOpen::replacedBehindTheProgram()
     const QString locked = Dir.filePath(u"locked"_s);
     QVERIFY(QDir().mkdir(locked));
     QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
-    AskSavePath = [&locked](QWidget*, const QString&, const QString&, const QString&) {
-        return locked + u"/授業.affinep"_s;
+    AskSavePath = [&locked](QWidget*, const QString&, const QString&, const QString&, TPathAnswer answer) {
+        return answer(locked + u"/授業.affinep"_s);
     };
     const auto seen = Answered([] { Key(Qt::Key_S, Qt::ControlModifier); });
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

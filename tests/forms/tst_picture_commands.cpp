@@ -102,12 +102,12 @@ void TestPictureCommands::init()
     QVERIFY(Form);
     Asked = {};
     Answer.clear();
-    AskSavePath = [this](QWidget*, const QString& caption, const QString& file, const QString& filter) {
+    AskSavePath = [this](QWidget*, const QString& caption, const QString& file, const QString& filter, TPathAnswer answer) {
         ++Asked.Times;
         Asked.Caption = caption;
         Asked.File = file;
         Asked.Filter = filter;
-        return Answer;
+        return answer(Answer);
     };
     // A composite that changes the picture, and a line on the left plane.
     PushTransform(Form->State().Composites[1], ModeEnlarge, 2, 0, 0, 0);
@@ -277,11 +277,11 @@ void TestPictureCommands::commandAsTheFileDialogEnds()
     auto* button = f.findChild<QPushButton*>(second);
     auto* action = f.findChild<QAction*>(second);
     QVERIFY(button || action);
-    AskSavePath = [this, button, action](QWidget*, const QString&, const QString&, const QString&) {
+    AskSavePath = [this, button, action](QWidget*, const QString&, const QString&, const QString&, TPathAnswer answer) {
         // Once: a second save that got through would otherwise ask again, and so on.
         if (++Asked.Times == 1)
             button ? button->click() : action->trigger();
-        return Answer;
+        return answer(Answer);
     };
     // Answers a dialog should one open, failing the test rather than hanging it.
     const auto seen = Answered([&f] { PressSave(f); }, {});

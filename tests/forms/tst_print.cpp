@@ -83,11 +83,11 @@ void TestPrint::pageInPdf()
     QTest::mouseRelease(f.ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(250, 200));
 
     const QString pdf = Dir.filePath(across ? u"across.pdf"_s : u"upright.pdf"_s);
-    AskPrinter = [&](QWidget*, QPrinter& printer) {
+    AskPrinter = [&](QWidget*, QPrinter& printer, std::function<void(bool)> answer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageOrientation(across ? QPageLayout::Landscape : QPageLayout::Portrait);
-        return true;
+        answer(true);
     };
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
@@ -139,11 +139,11 @@ void TestPrint::cancelledPrintsNothing()
 {
     int asked = 0;
     const QString pdf = Dir.filePath(u"cancelled.pdf"_s);
-    AskPrinter = [&](QWidget*, QPrinter& printer) {
+    AskPrinter = [&](QWidget*, QPrinter& printer, std::function<void(bool)> answer) {
         ++asked;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        return false;
+        answer(false);
     };
     F().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&F()));

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <memory>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -72,18 +73,21 @@ bool Shows(const QImage& screen, const QImage& part)
     return false;
 }
 
-// Records the user's input that reaches any object while a replay runs.
+// Records the user's input that reaches any widget while Replay's replay
+// runs, and afterwards. Widgets only: the window system hands the input to
+// the window, which holds it back during a replay and gives it to the
+// widgets afterwards.
 class TInputWatch : public QObject {
 public:
-    bool Replaying = false;
+    const TFormAffine* Replay = nullptr;
     QStringList Seen; // during the replay
     QStringList After;
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress)
-            (Replaying ? Seen : After) << (e->type() == QEvent::KeyPress ? u"key"_s : u"click"_s);
+        if (o->isWidgetType() && (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress))
+            (Replay && Replay->Replaying() ? Seen : After) << (e->type() == QEvent::KeyPress ? u"key"_s : u"click"_s);
         return false;
     }
 };
@@ -136,19 +140,22 @@ void TestReplayScreen::everyFrameReachesTheScreen()
 {
     std::vector<QImage> frames;
     QStringList failures;
-    F->State().FrameWait = [&](int ms) {
+    F->FrameWait = [&](int ms, std::function<void()> next) {
         frames.push_back(F->State().ImageSaki.Canvas().Surface().copy());
         const QString folder = Shots.filePath(QString::number(frames.size()));
         QDir().mkpath(folder);
-        std::thread shooter([&failures, folder, ms] {
+        auto shooter = std::make_shared<std::thread>([&failures, folder, ms] {
             std::this_thread::sleep_for(std::chrono::milliseconds(ms / 2));
             if (const QString e = TakeScreen(folder); !e.isEmpty())
                 failures << e;
         });
-        WaitMsShowingFrames(ms);
-        shooter.join();
+        AfterMsShowingFrames(F, ms, [shooter, next] {
+            shooter->join();
+            next();
+        });
     };
     F->ButtonHouji1->click(); // shown: the replay
+    QVERIFY(QTest::qWaitFor([this] { return !F->Replaying(); }, WindowPatienceMs));
     QCOMPARE(int(frames.size()), 4);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     const QString keep = qEnvironmentVariable("AFFINEP_E2E_SHOTS");
@@ -175,18 +182,18 @@ void TestReplayScreen::inputWaitsForTheReplay()
     QProcess::execute(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, QString::number(F->winId())});
     int frames = 0;
     QString sent;
-    F->State().FrameWait = [&](int ms) {
+    F->FrameWait = [&](int ms, std::function<void()> next) {
         if (++frames == 1) {
             // Ctrl+C, then a click on 合成変換２, as the X server delivers them.
-            watch.Replaying = true;
+            watch.Replay = F;
             QProcess::execute(u"xdotool"_s,
                               {u"key"_s, u"ctrl+c"_s, u"mousemove"_s, u"--sync"_s, QString::number(button.x()),
                                QString::number(button.y()), u"click"_s, u"1"_s});
         }
-        WaitMsShowingFrames(ms);
+        AfterMsShowingFrames(F, ms, next);
     };
     F->ButtonHouji1->click();
-    watch.Replaying = false;
+    QVERIFY(QTest::qWaitFor([this] { return !F->Replaying(); }, WindowPatienceMs));
     QCOMPARE(frames, 4);
     QVERIFY2(watch.Seen.isEmpty(), qPrintable(u"handled during the replay: "_s + watch.Seen.join(u", "_s)));
     // Afterwards, in their order: the figure cleared, then composite 2 current.

@@ -83,7 +83,7 @@ private slots:
 void TestSeatless::dialogTakesItsAnswer()
 {
     TFormAffine* f = StartUp(*qApp);
-    f->State().FrameWait = [](int) {};
+    f->FrameWait = [](int, std::function<void()> next) { next(); };
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f));
 
