@@ -3,6 +3,7 @@
 #include "figure/DesignSizes.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -55,6 +56,16 @@ void ShowInPage(QWidget& Window)
         title(handle->title());
         QObject::connect(handle, &QWindow::windowTitleChanged, handle, title);
     }
+    // Which of the program's windows has the keys (the main window, the
+    // dialog, a box), by its title, on the page's root element: what a
+    // script driving the page waits for, as a desktop test waits for a
+    // window mapped.
+    const auto focused = [](QWindow* w) {
+        const QByteArray utf8 = (w ? w->title() : QString()).toUtf8();
+        EM_ASM({ document.documentElement.dataset.focusWindow = UTF8ToString($0); }, utf8.constData());
+    };
+    focused(QGuiApplication::focusWindow());
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &Window, focused);
 }
 
 } // namespace affine

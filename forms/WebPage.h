@@ -16,6 +16,8 @@ void FitWindowToPage();
 // Shows the window filling the canvas, the canvas made as large as the
 // window at its scale: a browser window has no title bar of its own to
 // draw, and maximised Qt would draw one and cut the window's bottom by it.
+// The page's title follows the window's, and the page's root element names
+// the window that has the keys (data-focus-window).
 void ShowInPage(QWidget& Window);
 
 } // namespace affine

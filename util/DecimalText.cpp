@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,15 @@
 namespace affine {
 
 namespace {
+
+// A double's bits. Not std::bit_cast: the C++ library of Debian's Emscripten
+// (3.1.6) has none.
+std::uint64_t BitsOf(double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 // An unsigned integer in base 10^9, least significant limb first: room for
 // the exact value of any double times its power of five (767 digits at
@@ -106,7 +116,7 @@ struct TExactDecimal {
 
 TExactDecimal ExactDecimal(double value)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitsOf(value);
     const int biased = static_cast<int>(bits >> 52) & 0x7FF;
     std::uint64_t mantissa = bits & ((std::uint64_t(1) << 52) - 1);
     int exponent = -1074; // |value| = mantissa × 2^exponent
@@ -205,7 +215,7 @@ bool ReadsBack(const std::string& digits, int place, double magnitude)
     const std::string text = digits + "e" + IntText(place);
     double read = 0;
     fast_float::from_chars(text.data(), text.data() + text.size(), read);
-    return std::bit_cast<std::uint64_t>(read) == std::bit_cast<std::uint64_t>(magnitude);
+    return BitsOf(read) == BitsOf(magnitude);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
