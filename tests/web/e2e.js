@@ -24,7 +24,7 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), "affinep-web-"));
 // Colours and places of the design (figure/DesignSizes.h, forms/DesignedRects.h).
 const Red = 0xff0000, Lime = 0x00ff00, White = 0xffffff, Silver = 0xc0c0c0;
 const ClientHeight = 426, MotoWidth = 400;
-const ViewSaki = { x: 516, y: 0, width: 268, height: 283 };
+const RightPlane = { x: 400, y: 0, width: 268, height: 283 }; // below the left plane's top row
 const Formula = { x: 209 + 16, y: 283 + 1 + 41, width: 459, height: 63 };
 const MainTitle = "一次変換プラス平行移動";
 const DialogTitle = "変換要素入力";
@@ -159,7 +159,7 @@ async function main() {
     });
 
     await check("a wrong value gives its box and changes nothing", async () => {
-        const before = crop(await shot(page, w.rect), { ...ViewSaki, y: ViewSaki.y + w.menuBar });
+        const before = crop(await shot(page, w.rect), { ...RightPlane, y: RightPlane.y + w.top });
         await page.keyboard.down("Alt");
         await page.keyboard.press("e");
         await page.keyboard.up("Alt");
@@ -178,7 +178,7 @@ async function main() {
         await focusIs(page, DialogTitle);
         await page.keyboard.press("Escape");
         await focusIs(page, MainTitle);
-        const after = crop(await shot(page, w.rect), { ...ViewSaki, y: ViewSaki.y + w.menuBar });
+        const after = crop(await shot(page, w.rect), { ...RightPlane, y: RightPlane.y + w.top });
         assert(samePixels(before, after) === 0, "the right plane changed");
     });
 
@@ -258,10 +258,8 @@ function full(v) { return { x: 0, y: 0, width: v.rect.width, height: v.rect.heig
 // Pixels that differ between two windows' right planes and formulas, each
 // window's regions placed below its own menu bar.
 function comparedPlanes(a, b, wa, wb) {
-    let n = 0;
-    for (const r of [ViewSaki, Formula])
-        n += samePixels(crop(a, { ...r, y: r.y + wa.menuBar }), crop(b, { ...r, y: r.y + wb.menuBar }));
-    return n;
+    return samePixels(crop(a, { ...RightPlane, y: RightPlane.y + wa.top }), crop(b, { ...RightPlane, y: RightPlane.y + wb.top })) +
+           samePixels(crop(a, { ...Formula, y: Formula.y + wa.menuBar }), crop(b, { ...Formula, y: Formula.y + wb.menuBar }));
 }
 
 // 表示切替 of composite 1 (its button, clicked) turns the composite off, then
@@ -270,7 +268,7 @@ function comparedPlanes(a, b, wa, wb) {
 async function replayFrames(w) {
     const { page } = w;
     const button = at(w, 209 + 1 + 392 + 41, 283 + 1 + 1 + 7 + 11 - w.top + w.menuBar);
-    const region = { ...ViewSaki, y: ViewSaki.y + w.menuBar };
+    const region = { ...RightPlane, y: RightPlane.y + w.top };
     const start = crop(await shot(page, w.rect), region);
     await page.mouse.click(button.x, button.y);
     await waitFor(async () => samePixels(crop(await shot(page, w.rect), region), start) > 0, 30000,
