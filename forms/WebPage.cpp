@@ -3,7 +3,10 @@
 #include "figure/DesignSizes.h"
 
 #include <QByteArray>
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QWidget>
 #include <QWindow>
 
@@ -19,6 +22,51 @@ namespace {
 // The menu bar above the client area, in the design's pixels: a little more
 // than its faces need, so that a window that fits by this counts fits.
 constexpr int MenuBarAllowance = 26;
+
+// Qt 6.4 in a browser leaves the keys with a dialog or box that has been
+// closed: the window under it gets them back here, the topmost modal one
+// or else the main window, as a desktop's window manager would give them.
+// Says on the page which window that is.
+class TKeysWindow : public QObject {
+public:
+    explicit TKeysWindow(QWidget& Main) : QObject(&Main), Main(Main)
+    {
+        qApp->installEventFilter(this);
+        Tell();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            QMetaObject::invokeMethod(
+                this, [this, hidden = event->type() == QEvent::Hide] { Follow(hidden); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void Follow(bool hidden)
+    {
+        QWidget* top = QApplication::activeModalWidget();
+        if (!top)
+            top = &Main;
+        if (hidden && top->windowHandle() && QGuiApplication::focusWindow() != top->windowHandle())
+            top->activateWindow();
+        Tell();
+    }
+
+    void Tell()
+    {
+        QWidget* top = QApplication::activeModalWidget();
+        const QByteArray utf8 = (top ? top->windowTitle() : Main.windowHandle() ? Main.windowHandle()->title()
+                                                                                 : Main.windowTitle())
+                                    .toUtf8();
+        EM_ASM({ document.documentElement.dataset.focusWindow = UTF8ToString($0); }, utf8.constData());
+    }
+
+    QWidget& Main;
+};
 
 } // namespace
 
@@ -60,12 +108,8 @@ void ShowInPage(QWidget& Window)
     // dialog, a box), by its title, on the page's root element: what a
     // script driving the page waits for, as a desktop test waits for a
     // window mapped.
-    const auto focused = [](QWindow* w) {
-        const QByteArray utf8 = (w ? w->title() : QString()).toUtf8();
-        EM_ASM({ document.documentElement.dataset.focusWindow = UTF8ToString($0); }, utf8.constData());
-    };
-    focused(QGuiApplication::focusWindow());
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &Window, focused);
+    new TKeysWindow(Window);
 }
 
 } // namespace affine
+

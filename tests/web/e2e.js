@@ -10,7 +10,8 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { PNG } = require("pngjs");
-const { launchChromium, serve, waitFor, shot, pixel, canvasRect, crop, samePixels, countDistinct, startDesktop } =
+const { launchChromium, serve, waitFor, shot, pixel, canvasRect, crop, samePixels, startDesktop, frameRecorder,
+        planeTop } =
     require("./page-tools");
 
 const [site, desktop] = process.argv.slice(2);
@@ -50,23 +51,19 @@ function assert(cond, what) {
 // the menu bar, as the desktop test finds it).
 async function openPage(browser, url) {
     const page = await browser.newPage();
-    await page.setViewport({ width: 1280, height: 900, deviceScaleFactor: 1 });
+    // A touch screen as well as the mouse, as on a Chromebook: Qt takes
+    // touch only where the browser says it has touch points.
+    await page.setViewport({ width: 1280, height: 900, deviceScaleFactor: 1, hasTouch: true });
     page.on("console", m => { if (process.env.AFFINEP_WEB_CONSOLE) console.log("  [page] " + m.text()); });
+    await page.evaluateOnNewDocument(frameRecorder);
     await page.goto(url);
     await page.waitForFunction(() => document.documentElement.dataset.affinep === "running", { timeout: 120000 });
     await page.waitForFunction(t => document.documentElement.dataset.focusWindow === t, { timeout: 60000 },
                                MainTitle);
     const rect = await canvasRect(page);
     let top = -1;
-    await waitFor(async () => {
-        const img = await shot(page, rect);
-        for (let y = 0; y < 120 && y < img.height; ++y)
-            if (pixel(img, 200, y) === Silver) {
-                top = y;
-                return true;
-            }
-        return false;
-    }, 60000, "the left plane's frame did not appear");
+    await waitFor(async () => (top = planeTop(await shot(page, rect))) >= 0, 60000,
+                  "the left plane's frame did not appear");
     return { page, rect, top, menuBar: rect.height - ClientHeight };
 }
 
@@ -232,7 +229,7 @@ async function main() {
     await check("the right plane and the formula as the desktop build draws them", async () => {
         const d = await startDesktop(desktop, path.join(work, "lesson.png"), work);
         try {
-            const dw = { top: 0, menuBar: d.image.height - ClientHeight };
+            const dw = { top: planeTop(d.image), menuBar: d.image.height - ClientHeight };
             if (keep)
                 fs.writeFileSync(path.join(keep, "desktop.png"), PNG.sync.write(d.image));
             const differ = comparedPlanes(d.image, window, dw, w);

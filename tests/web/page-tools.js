@@ -145,7 +145,15 @@ async function startDesktop(program, lesson, work) {
     try {
         const run = (cmd, args) => execFileSync(cmd, args, { env, encoding: "utf8", timeout: 60000 });
         const title = path.basename(lesson, path.extname(lesson));
-        const win = run("xdotool", ["search", "--sync", "--onlyvisible", "--name", title]).split("\n")[0];
+        let win = "";
+        await waitFor(() => {
+            try {
+                win = run("xdotool", ["search", "--onlyvisible", "--name", title]).split("\n")[0];
+            } catch (e) {
+                win = "";
+            }
+            return win !== "";
+        }, 60000, "the desktop window did not appear");
         const file = path.join(work, "desktop.png");
         // The window drawn once its title shows the lesson; a second
         // screenshot equal to the first says the drawing is over.
@@ -164,5 +172,39 @@ async function startDesktop(program, lesson, work) {
     }
 }
 
-module.exports = { serve, launchChromium, waitFor, canvasRect, shot, pixel, crop, samePixels, countDistinct,
+// Put in the page before it loads: every picture the page uploads to WebGL
+// (Qt's compositor uploads each window's backing store when it changed), so
+// that a test can count the distinct pictures that reached the screen.
+function frameRecorder() {
+    let on = false, seen = new Set();
+    const hook = proto => {
+        for (const name of ["texImage2D", "texSubImage2D"]) {
+            const f = proto[name];
+            proto[name] = function (...a) {
+                const px = on && a.find(x => ArrayBuffer.isView(x));
+                if (px) {
+                    const bytes = new Uint8Array(px.buffer, px.byteOffset, px.byteLength);
+                    let h = 2166136261;
+                    for (let i = 0; i < bytes.length; ++i)
+                        h = Math.imul(h ^ bytes[i], 16777619);
+                    seen.add(h + ":" + bytes.length);
+                }
+                return f.apply(this, a);
+            };
+        }
+    };
+    hook(WebGLRenderingContext.prototype);
+    if (window.WebGL2RenderingContext)
+        hook(WebGL2RenderingContext.prototype);
+    window.affinepFrames = { start() { on = true; seen = new Set(); }, stop() { on = false; return seen.size; } };
+}
+
+function planeTop(img) {
+    for (let y = 0; y < 120 && y < img.height; ++y)
+        if (pixel(img, 200, y) === 0xc0c0c0)
+            return y;
+    return -1;
+}
+
+module.exports = { frameRecorder, planeTop, serve, launchChromium, waitFor, canvasRect, shot, pixel, crop, samePixels, countDistinct,
                    startDesktop };
