@@ -15,10 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QtCore/qtcore-config.h>
-#if QT_CONFIG(process)
 #include <QProcess>
-#endif
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -452,9 +449,6 @@ void TestPlanePicture::svgMatchesPng()
 #ifdef _WIN32
     QSKIP("Linux only: the SVG's reference reader, rsvg-convert, is a Linux program");
 #endif
-#if !QT_CONFIG(process)
-    QSKIP("the SVG's reference reader, rsvg-convert, runs as a process, which a browser cannot start");
-#else
     const QString rsvg = QStandardPaths::findExecutable(u"rsvg-convert"_s);
     QVERIFY2(!rsvg.isEmpty(), "rsvg-convert is missing (tools/install-deps installs it)");
     const auto S = Build(TScene(scene));
@@ -478,7 +472,6 @@ void TestPlanePicture::svgMatchesPng()
             !u.Found,
             qPrintable(
                 u"%1 at (%2, %3) has no match within 2 pixels"_s.arg(Hex(u.Color)).arg(u.Where.x()).arg(u.Where.y())));
-#endif
 }
 
 // A PNG's chunks in order: the type, for a text chunk its keyword and
