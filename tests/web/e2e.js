@@ -68,7 +68,12 @@ async function openPage(browser, url) {
 }
 
 async function focusIs(page, title) {
-    await page.waitForFunction(t => document.documentElement.dataset.focusWindow === t, { timeout: 30000 }, title);
+    try {
+        await page.waitForFunction(t => document.documentElement.dataset.focusWindow === t, { timeout: 30000 }, title);
+    } catch (e) {
+        const now = await page.evaluate(() => document.documentElement.dataset.focusWindow);
+        throw new Error(`the window with the keys is "${now}", not "${title}"`);
+    }
 }
 
 // A key that opens the dialog, the values typed into its fields, 決定.
@@ -142,19 +147,6 @@ async function main() {
         await keepShot(w, "mouse-line");
     });
 
-    await check("a line drawn with one finger", async () => {
-        const a = at(w, 134, 171), b = at(w, 164, 171);
-        await page.touchscreen.touchStart(a.x, a.y);
-        for (let i = 1; i <= 6; ++i)
-            await page.touchscreen.touchMove(a.x + (b.x - a.x) * i / 6, a.y);
-        await page.touchscreen.touchEnd();
-        let img;
-        await waitFor(async () => pixel(img = await shot(page, w.rect), right + 194, w.top + 201) === Red, 30000,
-                      "the finger's line did not reach the right plane");
-        assert(pixel(img, 150, w.top + 171) === Lime, "lime under the finger");
-        await keepShot(w, "touch-line");
-    });
-
     await check("a wrong value gives its box and changes nothing", async () => {
         const before = crop(await shot(page, w.rect), { ...RightPlane, y: RightPlane.y + w.top });
         await page.keyboard.down("Alt");
@@ -173,7 +165,8 @@ async function main() {
         await keepShot(w, "wrong-value-box");
         await page.keyboard.press("Enter");
         await focusIs(page, DialogTitle);
-        await page.keyboard.press("Escape");
+        // 取り消し, clicked (where the dialog opens over the window).
+        await page.mouse.click(w.rect.x + 572, w.rect.y + 362);
         await focusIs(page, MainTitle);
         const after = crop(await shot(page, w.rect), { ...RightPlane, y: RightPlane.y + w.top });
         assert(samePixels(before, after) === 0, "the right plane changed");
@@ -237,6 +230,19 @@ async function main() {
         } finally {
             d.stop();
         }
+    });
+
+    await check("a line drawn with one finger", async () => {
+        const a = at(w, 134, 171), b = at(w, 164, 171);
+        await page.touchscreen.touchStart(a.x, a.y);
+        for (let i = 1; i <= 6; ++i)
+            await page.touchscreen.touchMove(a.x + (b.x - a.x) * i / 6, a.y);
+        await page.touchscreen.touchEnd();
+        let img;
+        await waitFor(async () => pixel(img = await shot(page, w.rect), right + 194, w.top + 201) === Red, 30000,
+                      "the finger's line did not reach the right plane");
+        assert(pixel(img, 150, w.top + 171) === Lime, "lime under the finger");
+        await keepShot(w, "touch-line");
     });
 
     await check("the replay shows every frame", async () => {
