@@ -5,21 +5,20 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace affine {
 
 namespace {
 
-// A double's bits. Not std::bit_cast: the C++ library of Debian's Emscripten
-// (3.1.6) has none.
+// std::bit_cast, which Emscripten's C++ library lacks.
 std::uint64_t BitsOf(double value)
 {
-    std::uint64_t bits;
+    std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
 }
@@ -116,7 +115,7 @@ struct TExactDecimal {
 
 TExactDecimal ExactDecimal(double value)
 {
-    const auto bits = BitsOf(value);
+    const std::uint64_t bits = BitsOf(value);
     const int biased = static_cast<int>(bits >> 52) & 0x7FF;
     std::uint64_t mantissa = bits & ((std::uint64_t(1) << 52) - 1);
     int exponent = -1074; // |value| = mantissa × 2^exponent
@@ -246,8 +245,10 @@ std::string ShortestDecimal(double value)
     if (magnitude == 0)
         return sign + "0";
 
-    // The fewest digits, and of two candidates of that length the nearer;
-    // 17 digits always read back.
+    // The fewest digits that read back, and of the two texts of that length
+    // either side of the value the nearer: at a power of two the doubles
+    // below lie closer than those above, so there the nearer may miss while
+    // the farther reads back. 17 digits always do.
     const TExactDecimal x = ExactDecimal(magnitude);
     const int n = static_cast<int>(x.Digits.size());
     std::string digits; // magnitude reads back from digits × 10^place
@@ -286,9 +287,9 @@ std::string ShortestDecimal(double value)
         --upper;
     }
     if (place < lower || place > upper) {
-        std::string out = sign + digits.substr(0, 1);
+        std::string out = sign + digits[0];
         if (length > 1)
-            out += "." + digits.substr(1);
+            out.append(".").append(digits, 1);
         return out + ExponentText(place + length - 1);
     }
     if (place >= 0)

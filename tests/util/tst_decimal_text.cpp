@@ -8,12 +8,11 @@
 
 #include <QtTest>
 
-#include <bit>
-#include <cstring>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -49,29 +48,29 @@ std::string Written(double value, TFormat format)
     return {};
 }
 
-// Not std::bit_cast: the C++ library of Debian's Emscripten (3.1.6) has none.
-std::uint64_t BitsOf(double value)
+// std::bit_cast, which Emscripten's C++ library lacks.
+std::uint64_t Bits(double v)
 {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
     return bits;
 }
 
-double DoubleOf(std::uint64_t bits)
+double FromBits(std::uint64_t bits)
 {
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
 }
 
 bool SameBits(double a, double b)
 {
     if (std::isnan(a) || std::isnan(b))
         return std::isnan(a) && std::isnan(b) && std::signbit(a) == std::signbit(b);
-    return BitsOf(a) == BitsOf(b);
+    return Bits(a) == Bits(b);
 }
 
-QString Hex(double v) { return QString::number(BitsOf(v), 16); }
+QString Hex(double v) { return QString::number(Bits(v), 16); }
 
 // A whole number in decimal digits times 2^n or 5^n, for the exact texts of
 // halves and limits that no double holds.
@@ -107,7 +106,7 @@ std::vector<double> Samples()
     std::vector<double> out;
     std::mt19937_64 random(20240611);
     while (out.size() < 20000) {
-        const double v = DoubleOf(random());
+        const double v = FromBits(random());
         if (!std::isnan(v))
             out.push_back(v);
     }
@@ -495,7 +494,7 @@ void TestDecimalText::readingMatchesStandardLibrary()
         texts.push_back(ScientificDecimal(value, 16));
         if (!std::isfinite(value) || value <= 0 || value == L::max() || random() % 40 != 0)
             continue;
-        const auto bits = BitsOf(value);
+        const std::uint64_t bits = Bits(value);
         const int biased = int(bits >> 52);
         const std::uint64_t mantissa = (bits & ((std::uint64_t(1) << 52) - 1)) | (biased ? std::uint64_t(1) << 52 : 0);
         const int exponent = (biased ? biased - 1075 : -1074) - 1; // the half: (2m + 1) × 2^exponent
