@@ -15,12 +15,21 @@ void AskFile(QWidget* parent, const QString& caption, const QString& place, cons
              QFileDialog::AcceptMode mode, TPathAnswer answer)
 {
     auto* dialog = new QFileDialog(parent, caption, place, filter);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, answer = std::move(answer)](int result) {
         const QStringList chosen = dialog->selectedFiles();
-        answer(result == QDialog::Accepted && !chosen.isEmpty() ? chosen.first() : QString());
+        const QString path = result == QDialog::Accepted && !chosen.isEmpty() ? chosen.first() : QString();
+        // Answered once the dialog is gone, as Qt's own functions return:
+        // it keeps its state (the folder last seen) in the user's settings
+        // as it goes, which may make the very folder of a first save.
+        QMetaObject::invokeMethod(
+            dialog,
+            [dialog, answer, path] {
+                delete dialog;
+                answer(path);
+            },
+            Qt::QueuedConnection);
     });
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();

@@ -107,6 +107,10 @@ public:
     // afterwards, but not refused, since it belongs to a command already let
     // in. Run at once when the answer came inside the command itself.
     void Resume(const std::function<void()>& handler);
+    // Answers a command waits for from a file or print dialog: commands stay
+    // refused until each has come (Resume then runs the rest), even in the
+    // moment between the dialog closing and its answer.
+    int AnswersAwaited = 0;
 
     // True from the first frame of a replay until its last frame's wait is
     // over and the right plane is drawn again; every command is refused
@@ -238,7 +242,7 @@ private:
     // The rest of a transformation command, once its dialog was accepted:
     // the entry pushed onto the current composite, as one change.
     void PushInquired();
-    QMetaObject::Connection InquireAnswer;
+    bool InquireOpen = false;
 
     void StartReplay(int n);
     void ReplayStep();

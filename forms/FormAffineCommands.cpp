@@ -28,12 +28,14 @@ void TFormAffine::MenuEnlargeClick(int Tag)
     // as the rest of this command, while 取り消し leaves everything as it was.
     // The dialog refuses every command while it is open, so the composite
     // it pushes onto is still the current one.
-    disconnect(InquireAnswer);
-    InquireAnswer = connect(Inquire, &QDialog::finished, this, [this](int result) {
-        disconnect(InquireAnswer);
+    // Until it has said all it says as it closes, the command is still
+    // running: a command let in by its signals would run inside this one.
+    InquireOpen = true;
+    Inquire->Answered = [this](int result) {
+        InquireOpen = false;
         if (result == QDialog::Accepted)
             Resume([this] { PushInquired(); });
-    });
+    };
     Inquire->setWindowModality(Qt::ApplicationModal);
     Inquire->show();
 }

@@ -31,7 +31,8 @@ void TFormAffine::Run(const std::function<void()>& handler)
 
 bool TFormAffine::CommandsRefused() const
 {
-    return CommandRunning || Replaying() || QApplication::activeModalWidget() != nullptr;
+    return CommandRunning || InquireOpen || AnswersAwaited > 0 || Replaying() ||
+           QApplication::activeModalWidget() != nullptr;
 }
 
 void TFormAffine::Command(TInStroke InStroke, const std::function<void()>& handler)
@@ -71,7 +72,8 @@ void TFormAffine::CommandEnded()
 
 void TFormAffine::CloseIfAsked()
 {
-    if (!CloseAsked || CommandRunning || Replaying() || QApplication::activeModalWidget())
+    if (!CloseAsked || CommandRunning || InquireOpen || AnswersAwaited > 0 || Replaying() ||
+        QApplication::activeModalWidget())
         return;
     CloseAsked = false;
     close();
@@ -125,7 +127,7 @@ void TFormAffine::closeEvent(QCloseEvent* event)
     // dialog or a message box of a command is open, which then waits for
     // its answer. It is answered once that is over, as the input that came
     // meanwhile is.
-    if (CommandRunning || Replaying() || QApplication::activeModalWidget()) {
+    if (CommandRunning || InquireOpen || AnswersAwaited > 0 || Replaying() || QApplication::activeModalWidget()) {
         CloseAsked = true;
         event->ignore();
         return;

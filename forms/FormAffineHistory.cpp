@@ -61,10 +61,16 @@ void TFormAffine::ReplaceWork(const QString& Path)
 
 void TFormAffine::OpenLessonClick()
 {
+    ++AnswersAwaited;
     AskOpenPath(this, QString::fromUtf8(TextOpenCaption), DefaultSaveFolder(), QString::fromUtf8(TextOpenFilter),
                 [form = QPointer<TFormAffine>(this)](const QString& path) {
-                    if (form && !path.isEmpty())
-                        form->Resume([&form = *form, path] { form.OpenLesson(path); });
+                    if (!form)
+                        return;
+                    --form->AnswersAwaited;
+                    form->Resume([&form = *form, path] {
+                        if (!path.isEmpty())
+                            form.OpenLesson(path);
+                    });
                 });
 }
 

@@ -21,6 +21,7 @@
 #include <QTextEdit>
 
 #include <iterator>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -160,10 +161,11 @@ void TFormInquire::CreateContents()
     connect(ButtonOk, &QPushButton::clicked, this, [this] {
         Guarded([this] { ButtonOkClick(); });
         // A refused field's message (or an error's) is open now, and the
-        // field is focused once it has been closed.
+        // field is focused once it has been closed and the window system
+        // has had its say about which window is active.
         auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (Refused && box && box != this)
-            connect(box, &QDialog::finished, this, [this] { FocusRefused(); });
+            connect(box, &QDialog::finished, this, [this] { FocusRefused(); }, Qt::QueuedConnection);
     });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonCancelClick(); }); });
     if (ContentsMade)
@@ -270,6 +272,9 @@ void TFormInquire::done(int result)
 {
     FormClose();
     QDialog::done(result);
+    // Once: the next showing is answered to whoever opens it then.
+    if (const auto answered = std::exchange(Answered, nullptr))
+        answered(result);
 }
 
 void TFormInquire::keyPressEvent(QKeyEvent* event)

@@ -62,6 +62,10 @@ public:
     // know of: called once its controls are made, and each time it shows a mode.
     std::function<void()> ContentsMade;
     std::function<void()> ModeShown;
+    // Set by the window that opens the dialog: called with its result once
+    // the dialog has closed and said so (finished, accepted or rejected),
+    // at the very end of done(). Called once, then cleared.
+    std::function<void(int Result)> Answered;
 
     void done(int result) override;
     void setVisible(bool visible) override;

@@ -51,11 +51,15 @@ void SaveAs(TFormAffine& Form)
     const QString file = Form.Document.Path().isEmpty() ? DefaultPicturePath() : Form.Document.Path();
     // Written when the answer comes, with the work as it is then: the same
     // as when asked, since the dialog refuses every command while it is open.
+    ++Form.AnswersAwaited;
     AskSavePath(&Form, QString::fromUtf8(TextSaveCaption), file, QString::fromUtf8(TextSaveFilter),
                 [form = QPointer<TFormAffine>(&Form)](const QString& path) {
-                    if (!form || path.isEmpty())
+                    if (!form)
                         return;
+                    --form->AnswersAwaited;
                     form->Resume([&form = *form, path] {
+                        if (path.isEmpty())
+                            return;
                         SavePicture(form.State(), PictureLayout(form), path);
                         form.TakeFile(path);
                     });

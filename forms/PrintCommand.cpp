@@ -64,11 +64,14 @@ void PrintClick(TFormAffine& Form)
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         printer->setPageSize(QPageSize(QPageSize::A4));
         printer->setDocName(u"一次変換プラス平行移動"_s);
+        ++Form.AnswersAwaited;
         AskPrinter(&Form, *printer, [form = QPointer<TFormAffine>(&Form), printer](bool accepted) {
-            if (!form || !accepted)
+            if (!form)
                 return;
-            form->Resume([&form = *form, &printer = *printer] {
-                if (!PaintLessonPage(printer, form.State(), PictureLayout(form), QDateTime::currentDateTime()))
+            --form->AnswersAwaited;
+            form->Resume([&form = *form, &printer = *printer, accepted] {
+                if (accepted &&
+                    !PaintLessonPage(printer, form.State(), PictureLayout(form), QDateTime::currentDateTime()))
                     throw ERunError(TextPrintFailed);
             });
         });

@@ -56,6 +56,31 @@ public:
             QTest::qFail(qPrintable(QStringLiteral("modal windows did not settle: ") + pending()), __FILE__, __LINE__);
     }
 
+    // Waits while a modal window is up, an answer is queued or a button is
+    // half-way through an animated click; returns at once when none is.
+    // For code that opens its windows while it runs (a click opens the
+    // dialog before it returns), where WaitSettled's turns of the event
+    // loop would cost more than the events themselves.
+    void WaitClosed()
+    {
+        const auto closed = [this] { return *Queued == 0 && !QApplication::activeModalWidget() && !buttonDown(); };
+        if (closed())
+            return;
+        QElapsedTimer waited;
+        waited.start();
+        while (!closed()) {
+            if (waited.elapsed() > 20000) {
+                QTest::qFail(qPrintable(QStringLiteral("modal windows did not close: ") + pending()), __FILE__,
+                             __LINE__);
+                return;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
+        // What the closing posted (the menus' state follows the modal
+        // windows from a queued call) is delivered before the caller goes on.
+        QCoreApplication::sendPostedEvents();
+    }
+
 private:
     // No modal widget is up, no answer waits in the event queue, no button is
     // half-way through an animated click (a mnemonic's click comes 100 ms

@@ -12,6 +12,7 @@
 #include "forms/FormInquire.h"
 #include "forms/ImageView.h"
 #include "forms/InquireModes.h"
+#include "forms/MessageBox.h"
 #include "forms/Panel.h"
 #include "forms/PromptPanel.h"
 #include "forms/WindowModes.h"
@@ -27,6 +28,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
+
+#include <utility>
 
 using namespace affine;
 using namespace Qt::StringLiterals;
@@ -92,6 +96,9 @@ private slots:
     void hideBothComposites();
     void replayFrames();
     void closeAskedDuringReplay();
+    void closeAskedWhileModal_data();
+    void closeAskedWhileModal();
+    void inputDuringReplayWaits();
     void colourAndKind();
     void strokeThroughMouse();
     void strokeInDarkColour();
@@ -481,6 +488,87 @@ void TestForms::closeAskedDuringReplay()
     QVERIFY(!f.isVisible());
 }
 
+// A close asked while the dialog or a message box is open waits for its
+// answer; the window closes once it has gone, and only then.
+void TestForms::closeAskedWhileModal_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("dialog, answered") << u"dialog"_s;
+    QTest::newRow("message box") << u"message box"_s;
+    QTest::newRow("dialog's message, then the dialog") << u"dialog's message"_s;
+}
+
+void TestForms::closeAskedWhileModal()
+{
+    QFETCH(QString, opener);
+    TFormAffine& f = *FormAffine;
+    const bool quits = qApp->quitOnLastWindowClosed();
+    qApp->setQuitOnLastWindowClosed(false);
+    QStringList during;
+    const auto closeThen = [&](TModalAnswerer::TStep answer) {
+        return [&f, &during, answer](QWidget* w) {
+            f.close();
+            during << (f.isVisible() ? u"shown"_s : u"closed"_s);
+            answer(w);
+        };
+    };
+    if (opener == u"message box") {
+        Answered([&f] { ShowMessageBox(u"数値を入れてください"_s, TMessageKind::Plain, &f); }, {closeThen(Ok())});
+    } else if (opener == u"dialog") {
+        Answered([&f] { f.ButtonEnlarge->click(); }, {closeThen(Enter({u"2"_s}))});
+        QCOMPARE(f.State().Composites[1].Top, 1); // the answer was taken before the window closed
+    } else {
+        Answered([&f] { f.ButtonEnlarge->click(); }, {Enter({u"x"_s}), closeThen(Ok()), Cancel()});
+    }
+    qApp->setQuitOnLastWindowClosed(quits);
+    QCOMPARE(during, QStringList{u"shown"_s});
+    QTRY_VERIFY(!f.isVisible());
+}
+
+// Input that reaches the window during a replay (through the window system's
+// path, as a user's does) is handled once the replay is over, in its order:
+// Ctrl+C clears, then a click on 合成変換２ makes composite 2 current.
+void TestForms::inputDuringReplayWaits()
+{
+    TFormAffine& f = *FormAffine;
+    Push(f.ButtonEnlarge, {u"2"_s});
+    Push(f.ButtonRotate, {u"30"_s});
+    QTest::mousePress(f.ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    QTest::mouseRelease(f.ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(90, 70));
+    f.ButtonHouji1->click(); // hidden
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    const int points = f.State().PointCount;
+    QStringList handled;
+    connect(f.MenuClear, &QAction::triggered, &f, [&handled] { handled << u"clear"_s; });
+    connect(f.ButtonHenkan2, &QPushButton::clicked, &f, [&handled] { handled << u"composite 2"_s; });
+    std::function<void()> next;
+    f.FrameWait = [&next](int, std::function<void()> n) { next = std::move(n); };
+    f.ButtonHouji1->click(); // shown: the replay, its first frame waiting
+    QVERIFY(f.Replaying());
+    QWindow* window = f.windowHandle();
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    const QPoint button = f.ButtonHenkan2->mapTo(&f, f.ButtonHenkan2->rect().center());
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, button);
+    int frames = 1;
+    while (f.Replaying()) {
+        QVERIFY2(handled.isEmpty(), qPrintable(u"handled during the replay: "_s + handled.join(u", "_s)));
+        QCOMPARE(f.State().PointCount, points);
+        QCOMPARE(f.State().Current, std::uint8_t(1));
+        QVERIFY(next);
+        std::exchange(next, nullptr)();
+        frames += f.Replaying();
+    }
+    QCOMPARE(frames, 3);
+    QCOMPARE(handled, QStringList({u"clear"_s, u"composite 2"_s}));
+    QCOMPARE(f.State().PointCount, 3);
+    QCOMPARE(f.State().Current, std::uint8_t(2));
+    // And the keys work again as before.
+    handled.clear();
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(handled, QStringList{u"clear"_s});
+}
+
 void TestForms::colourAndKind()
 {
     TFormAffine& f = *FormAffine;
@@ -787,11 +875,13 @@ void TestForms::mnemonics()
         dynamic_cast<TFormInquire*>(w)->ButtonCancel->click();
     }});
     // A mnemonic clicks its button a little later, from the event loop; the
-    // spy hears the click after the command, and any dialog, has finished.
+    // spy hears the click once the command has opened its dialog.
     auto* pressed = f.findChild<QPushButton*>(button);
     QSignalSpy clicked(pressed, &QPushButton::clicked);
     QTest::keyClick(&f, Qt::Key(key), Qt::AltModifier);
     QTRY_COMPARE(clicked.count(), 1);
+    // The click has opened the dialog, which is answered later.
+    answerer.WaitSettled();
     if (dialogMode == 0) {
         QCOMPARE(answerer.Seen.size(), 0);
         QCOMPARE(FormInquire->Mode, 6);

@@ -20,6 +20,8 @@
 
 #include <QAction>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -128,6 +130,8 @@ private slots:
     void badFileChangesNothing();
     void droppedFile();
     void refused();
+    void fileDialogsAnswerLater();
+    void droppedWhileBoxIsOpen();
     void replacedBehindTheProgram();
     void beyond32BitsIsNoBadFile();
     void openedAtStartUpIsNoChange();
@@ -301,6 +305,102 @@ void TestOpen::refused()
              }});
     QCOMPARE(Asked, 0);
     QCOMPARE(ErrorsShown(), errors);
+}
+
+// The real file dialogs: they open and the command returns; while one is
+// open every command, key and drop is refused, so that what is saved when
+// the answer comes is the work as it was when Ctrl+S was pressed.
+void TestOpen::fileDialogsAnswerLater()
+{
+    AskSavePath = RealAskSave;
+    AskOpenPath = RealAskOpen;
+    Push(F().ButtonEnlarge, {u"2"_s});
+    QTest::mousePress(F().ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QTest::mouseRelease(F().ViewMoto, Qt::LeftButton, Qt::NoModifier, QPoint(120, 80));
+    const TShown before = TShown::Now();
+    const QString path = Dir.filePath(u"answered later.affinep"_s);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    // Every way in to the window, tried while a file dialog is open.
+    const auto tryEverything = [&data] {
+        F().ButtonClear->click();
+        F().findChild<QAction*>(u"ActionUndo"_s)->trigger();
+        F().ButtonRotate->click();
+        // Through the window system's path, where a modal window stops it.
+        QTest::mouseClick(F().windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          F().ViewMoto->mapTo(&F(), QPoint(200, 200)));
+        QDragEnterEvent enter(QPoint(300, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&F(), &enter);
+        QVERIFY(!enter.isAccepted());
+    };
+    QString kind;
+    const auto answer = [&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        QVERIFY2(d, "no file dialog came up");
+        kind = d->acceptMode() == QFileDialog::AcceptSave ? u"save"_s : u"open"_s;
+        tryEverything();
+        // Typed, as a user would: the dialog reads its folder in the background.
+        auto* name = d->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        QVERIFY2(name, "the file dialog has no name field");
+        name->setText(path);
+        QMetaObject::invokeMethod(d, &QDialog::accept);
+    };
+    const int errors = ErrorsShown();
+    Answered([] { Key(Qt::Key_S, Qt::ControlModifier); }, {answer});
+    QCOMPARE(kind, u"save"_s);
+    QCOMPARE(ErrorsShown(), errors);
+    QCOMPARE(TShown::Now().Diff(before), QString());
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), LessonText(F().State()));
+    QCOMPARE(F().Document.Path(), path);
+
+    // Opened through its dialog: the same work again, one change further.
+    F().ButtonClear->click();
+    const std::uint64_t added = F().History.Added();
+    Answered([] { Key(Qt::Key_O, Qt::ControlModifier); }, {answer});
+    QCOMPARE(kind, u"open"_s);
+    QCOMPARE(ErrorsShown(), errors);
+    QCOMPARE(F().History.Added(), added + 1);
+    QCOMPARE(TShown::Now().Diff(before, false), QString()); // the left plane drawn again from the file
+
+    // Cancelled: nothing saved, nothing changed.
+    QVERIFY(QFile::remove(path));
+    F().Document.Drop();
+    Answered([] { Key(Qt::Key_S, Qt::ControlModifier); }, {[](QWidget* w) { static_cast<QDialog*>(w)->reject(); }});
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(TShown::Now().Diff(before, false), QString());
+}
+
+// A file dropped while a message box is open is refused at the border, and
+// one that falls all the same is not opened, then or after the box.
+void TestOpen::droppedWhileBoxIsOpen()
+{
+    auto lesson = StartUpState();
+    PushTransform(lesson->Composites[1], ModeRotate, 90, 0, 0, 0);
+    const QString path = Dir.filePath(u"dropped on a box.affinep"_s);
+    SavePicture(*lesson, {}, path);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    bool entered = true;
+    const auto seen = Answered([] { ShowErrorText(u"範囲チェックエラー"_s); },
+                               {[&](QWidget* w) {
+                                   QDragEnterEvent enter(QPoint(300, 100), Qt::CopyAction, &data, Qt::LeftButton,
+                                                         Qt::NoModifier);
+                                   QApplication::sendEvent(&F(), &enter);
+                                   entered = enter.isAccepted();
+                                   QDropEvent dropped(QPointF(300, 100), Qt::CopyAction, &data, Qt::LeftButton,
+                                                      Qt::NoModifier);
+                                   QApplication::sendEvent(&F(), &dropped);
+                                   // The drop's open is queued: it comes while the box is still up.
+                                   QTest::qWait(0);
+                                   QVERIFY(QApplication::activeModalWidget() == w);
+                                   qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+                               }});
+    QCOMPARE(seen.size(), 1);
+    QVERIFY(!entered);
+    QCOMPARE(F().State().Composites[1].Top, 0);
+    QCOMPARE(F().Document.Path(), QString());
 }
 
 void TestOpen::replacedBehindTheProgram()

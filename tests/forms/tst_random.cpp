@@ -77,6 +77,7 @@ public:
     {
         TModalAnswerer answerer({}, 0);
         answerer.Fallback = [this](QWidget* w) { answer(w); };
+        Answerer = &answerer;
         int lastCount = FormAffine->State().PointCount;
         for (int e = 0; e < events; ++e) {
             Broken.clear();
@@ -87,6 +88,9 @@ public:
             const TWorkSnapshot before = Quiet;
             const std::uint64_t added = FormAffine->History.Added();
             const bool cleared = step();
+            // A dialog or a box the event opened is answered from the event
+            // loop, later: the event is over once they are all closed.
+            answerer.WaitClosed();
             if (!Broken.isEmpty())
                 return u"event %1 (%2): %3"_s.arg(e).arg(Last, Broken);
             const std::uint64_t made = FormAffine->History.Added() - added;
@@ -117,12 +121,17 @@ private:
     QString undoAndRedo(int changes, const TWorkSnapshot& before)
     {
         const TWorkSnapshot after = TWorkSnapshot::Of(FormAffine->State(), false);
-        for (int i = 0; i < changes; ++i)
+        // Each waits for the message of a plane that cannot be drawn, if any.
+        for (int i = 0; i < changes; ++i) {
             action("ActionUndo")->trigger();
+            Answerer->WaitClosed();
+        }
         if (const QString d = TWorkSnapshot::Of(FormAffine->State(), false).Diff(before); !d.isEmpty())
             return u"undone %1 change(s), the work is not as before: %2"_s.arg(changes).arg(d);
-        for (int i = 0; i < changes; ++i)
+        for (int i = 0; i < changes; ++i) {
             action("ActionRedo")->trigger();
+            Answerer->WaitClosed();
+        }
         if (const QString d = TWorkSnapshot::Of(FormAffine->State(), false).Diff(after); !d.isEmpty())
             return u"redone %1 change(s), the work is not as after: %2"_s.arg(changes).arg(d);
         return {};
@@ -396,6 +405,7 @@ private:
     std::mt19937_64 Rng;
     bool Held = false;           // our mouse button is down
     bool ReleaseInModal = false; // the next modal window takes the release
+    TModalAnswerer* Answerer = nullptr;
     bool AnyCount = false;       // an undo or redo: the figure may shrink or grow
     TWorkSnapshot Quiet;         // the work when no stroke was in progress, last seen
     QString Broken;              // what an answer found wrong
