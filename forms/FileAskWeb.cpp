@@ -10,6 +10,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <emscripten.h>
+
+#include <utility>
+
 namespace affine {
 
 namespace {
@@ -17,7 +21,17 @@ namespace {
 // The page watches this folder (web/index.html names it too).
 const QString LessonFolder = QStringLiteral("/授業");
 
+// The open waiting for the browser's dialog: answered with the file, or
+// empty when the page tells that the dialog was cancelled (Qt tells nothing).
+TPathAnswer PendingOpen;
+
 } // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void affinep_open_cancelled()
+{
+    if (TPathAnswer answer = std::exchange(PendingOpen, {}))
+        answer(QString());
+}
 
 std::function<void(QWidget*, const QString&, const QString&, const QString&, TPathAnswer)> AskSavePath =
     [](QWidget*, const QString&, const QString& file, const QString&, TPathAnswer answer) {
@@ -27,17 +41,17 @@ std::function<void(QWidget*, const QString&, const QString&, const QString&, TPa
 
 std::function<void(QWidget*, const QString&, const QString&, const QString&, TPathAnswer)> AskOpenPath =
     [](QWidget*, const QString&, const QString&, const QString& filter, TPathAnswer answer) {
-        // Answered only when a file was chosen: the browser tells nothing of a cancel.
-        QFileDialog::getOpenFileContent(filter, [answer](const QString& name, const QByteArray& content) {
-            if (name.isEmpty())
+        PendingOpen = std::move(answer);
+        QFileDialog::getOpenFileContent(filter, [](const QString& name, const QByteArray& content) {
+            TPathAnswer answer = std::exchange(PendingOpen, {});
+            if (!answer)
                 return;
             QDir().mkpath(LessonFolder);
             const QString path = LessonFolder + u'/' + QFileInfo(name).fileName();
             QFile f(path);
-            if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
-                return;
+            const bool written = !name.isEmpty() && f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
             f.close();
-            answer(path);
+            answer(written ? path : QString());
         });
     };
 
