@@ -3,13 +3,20 @@
 # make windows       cross-builds for 64-bit Windows: build-windows/affinep-VERSION-win64.zip
 #                    and its installer, affinep-VERSION-win64-setup.exe
 # make test-windows  cross-builds the tests too and runs them under Wine
+# make web           builds the browser version: the folder build-web/ of static files
+# make serve-web     serves build-web/ on 127.0.0.1 (PORT, 8000 by default) and prints the address
+# make test-web      builds what it needs and runs the unit tests under node and the page in Chromium
 BUILD   ?= build
 WINBUILD ?= build-windows
+WEBTREE ?= build-wasm
+WEBSITE ?= build-web
+PORT    ?= 8000
 ASAN    ?= build-asan
 JOBS    ?= $(shell nproc)
 GEN     = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all deps build run test bench soak fuzz clean windows test-windows windows-configure
+.PHONY: web web-configure serve-web test-web
 
 all: build
 
@@ -68,7 +75,7 @@ fuzz: build
 	  -dict=tests/fuzz/container.dict -print_final_stats=1 $(BUILD)/fuzz-container-corpus
 
 clean:
-	rm -rf $(BUILD) $(ASAN) build-bench $(WINBUILD)
+	rm -rf $(BUILD) $(ASAN) build-bench $(WINBUILD) $(WEBTREE) $(WEBSITE)
 
 # The first time, tools/build-qt-cross builds Qt for Windows into a cache
 # outside the tree (about 90 CPU-minutes); afterwards it only names it.
@@ -85,6 +92,30 @@ test-windows: windows-configure build
 	@cmake --build $(WINBUILD) -j $(JOBS)
 	@cmake --build $(WINBUILD) -j $(JOBS) --target windows_zip windows_installer
 	@tests/windows/test-windows $(WINBUILD) $(BUILD) $(JOBS)
+
+# The first time, tools/build-qt-cross builds Qt for WebAssembly into the
+# same cache (about 40 minutes at four jobs); afterwards it only names it.
+# The CMake tree is $(WEBTREE); the page's folder, all that is served, $(WEBSITE).
+WEBENV = eval "$$(tools/build-qt-cross web --env)"
+web-configure:
+	@tools/install-deps web
+	@JOBS=$(JOBS) tools/build-qt-cross web >/dev/null
+	@qt=$$(tools/build-qt-cross web) && $(WEBENV) && \
+	  cmake -S . -B $(WEBTREE) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
+	    -DAFFINEP_WEB_SITE=$(CURDIR)/$(WEBSITE) >/dev/null
+
+web: web-configure
+	@$(WEBENV) && cmake --build $(WEBTREE) -j $(JOBS) --target web
+
+serve-web: web
+	@echo "The page: http://127.0.0.1:$(PORT)/ (Ctrl+C ends the server)"
+	@cd $(WEBSITE) && exec /usr/bin/python3 -m http.server --bind 127.0.0.1 $(PORT)
+
+test-web: web build
+	@$(WEBENV) && cmake --build $(WEBTREE) -j $(JOBS)
+	@cd $(WEBTREE) && ctest --output-on-failure -j $(JOBS)
+	@tests/web/test-web $(WEBSITE) $(BUILD)
 
 # make package  builds, then leaves $(BUILD)/affinep_<version>-1_<arch>.deb
 .PHONY: package

@@ -21,6 +21,15 @@ namespace {
 // a third of the time.
 constexpr int PixelQuality = 89;
 
+// Where a second thread can be had. A page built for WebAssembly without
+// shared memory has only the one: there the text is compressed when it is
+// asked for, after the pixels, on the same thread.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch SecondThread = std::launch::deferred;
+#else
+constexpr std::launch SecondThread = std::launch::async;
+#endif
+
 void AppendBigEndian(QByteArray& out, quint32 v)
 {
     const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
@@ -99,7 +108,7 @@ QByteArray PngBytes(const QImage& Image, const QByteArray& Key, const QByteArray
     // for a full lesson the two take about as long.
     std::future<QByteArray> text;
     if (!Text.isEmpty())
-        text = std::async(std::launch::async, [&Text] { return Deflated(Text); });
+        text = std::async(SecondThread, [&Text] { return Deflated(Text); });
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

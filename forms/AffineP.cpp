@@ -8,6 +8,9 @@
 #include "forms/FormAffine.h"
 #include "forms/StartUp.h"
 #include "forms/WorkAtQuit.h"
+#ifdef __EMSCRIPTEN__
+#include "forms/WebPage.h"
+#endif
 
 using namespace affine;
 
@@ -16,12 +19,19 @@ int main(int argc, char** argv)
     QString lesson;
     if (const std::optional<int> status = ReadCommandLine(argc, argv, lesson))
         return *status;
+#ifdef __EMSCRIPTEN__
+    FitWindowToPage();
+#endif
     TDisplayGuard display;
     TApplication app(argc, argv);
     display.Opened();
     QuitOnTerminate(app);
     TFormAffine* window = StartUp(app);
+#ifdef __EMSCRIPTEN__
+    ShowInPage(*window);
+#else
     window->showMaximized();
+#endif
     if (!lesson.isEmpty())
         OpenAtStartUp(*window, lesson);
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -31,8 +32,9 @@ const bool FreeTypeOnWindows = [] {
 
 void AddBundledFonts()
 {
-    // The Windows zip carries the faces beside the program; a Debian install
-    // has them from its packages and no such folder.
+    // The Windows zip carries the faces beside the program, the page puts
+    // them there for the program in a browser; a Debian install has them
+    // from its packages and no such folder.
     const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
     if (!fonts.exists())
         return;
@@ -47,6 +49,16 @@ void AddBundledFonts()
         AddFontResourceExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), FR_PRIVATE,
                            nullptr);
 #endif
+    }
+    // Faces cut down to the program's characters carry names of their own
+    // (the IPA licence gives a derived face no original name); this file says
+    // which family each stands in for.
+    QFile substitutes(fonts.filePath(QStringLiteral("substitutes.txt")));
+    if (substitutes.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        for (const QByteArray& line : substitutes.readAll().split('\n')) {
+            if (const QList<QByteArray> pair = line.split('\t'); pair.size() == 2)
+                QFont::insertSubstitution(QString::fromUtf8(pair[0]), QString::fromUtf8(pair[1]));
+        }
     }
 }
 

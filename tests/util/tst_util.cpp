@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <locale>
 #include <numbers>
+#include <sstream>
 #include <string>
 
 using namespace affine;
@@ -164,7 +166,10 @@ void TestUtil::scientificText()
     QVERIFY(e != std::string::npos);
     double mantissa = 0;
     int exponent = 0;
-    QVERIFY(std::from_chars(plain.data(), plain.data() + e, mantissa).ec == std::errc());
+    // Not std::from_chars: Emscripten's C++ library reads no floating text with it.
+    std::istringstream mantissaText(plain.substr(0, e));
+    mantissaText.imbue(std::locale::classic());
+    QVERIFY(bool(mantissaText >> mantissa));
     QVERIFY(std::from_chars(plain.data() + e + 1, plain.data() + plain.size(), exponent).ec == std::errc());
     const double scaled = value / std::pow(10.0, exponent);
     QVERIFY(std::abs(mantissa - scaled) <= 5e-4 * std::abs(scaled));

@@ -1,0 +1,115 @@
+#include "forms/WebPage.h"
+
+#include "figure/DesignSizes.h"
+
+#include <QByteArray>
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QWidget>
+#include <QWindow>
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace affine {
+
+namespace {
+
+// The menu bar above the client area, in the design's pixels: a little more
+// than its faces need, so that a window that fits by this counts fits.
+constexpr int MenuBarAllowance = 26;
+
+// Qt 6.4 in a browser leaves the keys with a dialog or box that has been
+// closed: the window under it gets them back here, the topmost modal one
+// or else the main window, as a desktop's window manager would give them.
+// Says on the page which window that is.
+class TKeysWindow : public QObject {
+public:
+    explicit TKeysWindow(QWidget& Main) : QObject(&Main), Main(Main)
+    {
+        qApp->installEventFilter(this);
+        Tell();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            QMetaObject::invokeMethod(
+                this, [this, hidden = event->type() == QEvent::Hide] { Follow(hidden); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void Follow(bool hidden)
+    {
+        QWidget* top = QApplication::activeModalWidget();
+        if (!top)
+            top = &Main;
+        if (hidden && top->windowHandle() && QGuiApplication::focusWindow() != top->windowHandle())
+            top->activateWindow();
+        Tell();
+    }
+
+    void Tell()
+    {
+        QWidget* top = QApplication::activeModalWidget();
+        const QByteArray utf8 = (top ? top->windowTitle() : Main.windowHandle() ? Main.windowHandle()->title()
+                                                                                 : Main.windowTitle())
+                                    .toUtf8();
+        EM_ASM({ document.documentElement.dataset.focusWindow = UTF8ToString($0); }, utf8.constData());
+    }
+
+    QWidget& Main;
+};
+
+} // namespace
+
+void FitWindowToPage()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+        return;
+    // CSS pixels; the page answers 0 when it has no room to tell.
+    const double width = EM_ASM_DOUBLE({ return Module.affinepRoom ? Module.affinepRoom()[0] : 0; });
+    const double height = EM_ASM_DOUBLE({ return Module.affinepRoom ? Module.affinepRoom()[1] : 0; });
+    if (width <= 0 || height <= 0)
+        return;
+    const double fits =
+        std::min(width / DesignedClientWidth, height / (DesignedClientHeight + MenuBarAllowance));
+    if (fits >= 1)
+        return;
+    const double scale = std::max(0.5, std::floor(fits * 4) / 4);
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+}
+
+void ShowInPage(QWidget& Window)
+{
+    const double scale = qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")
+                             ? 1.0
+                             : qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+    const QSize size = Window.size();
+    EM_ASM({ if (Module.affinepWindowSize) Module.affinepWindowSize($0, $1); }, size.width() * scale,
+           size.height() * scale);
+    Window.showFullScreen();
+    const auto title = [](const QString& text) {
+        const QByteArray utf8 = text.toUtf8();
+        EM_ASM({ document.title = UTF8ToString($0); }, utf8.constData());
+    };
+    if (QWindow* handle = Window.windowHandle()) {
+        title(handle->title());
+        QObject::connect(handle, &QWindow::windowTitleChanged, handle, title);
+    }
+    // Which of the program's windows has the keys (the main window, the
+    // dialog, a box), by its title, on the page's root element: what a
+    // script driving the page waits for, as a desktop test waits for a
+    // window mapped.
+    new TKeysWindow(Window);
+}
+
+} // namespace affine
+

@@ -1,0 +1,23 @@
+// The program in a browser page (built for WebAssembly only): the window at
+// its designed size in the page's canvas, scaled down as --scale does when
+// the page has less room, and the page's title following the window's. The
+// page itself (web/index.html) fetches the files and hands over the room.
+#pragma once
+
+class QWidget;
+
+namespace affine {
+
+// Before the application exists, when no --scale was given: QT_SCALE_FACTOR
+// for the largest quarter step up to 1 at which the window fits the room the
+// page offers (as StartUp's advice on the desktop counts it).
+void FitWindowToPage();
+
+// Shows the window filling the canvas, the canvas made as large as the
+// window at its scale: a browser window has no title bar of its own to
+// draw, and maximised Qt would draw one and cut the window's bottom by it.
+// The page's title follows the window's, and the page's root element names
+// the window that has the keys (data-focus-window).
+void ShowInPage(QWidget& Window);
+
+} // namespace affine
