@@ -5,6 +5,7 @@
 // digits) over 512 doubles as people type them (argument 0: up to seven
 // digits, 1e-6 to 1e6) and 512 random bit patterns (argument 1), and reading
 // back their shortest texts.
+#include "bench/Interleaved.h"
 #include "util/DecimalText.h"
 
 #include <benchmark/benchmark.h>
@@ -188,17 +189,7 @@ BENCHMARK(BM_StdFromChars)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repet
 
 int main(int argc, char** argv)
 {
-    // Repetitions take turns in random order, so that a busy moment of this
-    // shared machine does not land on one side of a pair only.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    if (std::none_of(args.begin(), args.end(),
-                     [](const char* a) { return std::strncmp(a, "--benchmark_enable_random_interleaving", 38) == 0; }))
-        args.insert(args.begin() + 1, interleave.data());
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    if (!InitializeInterleaved(argc, argv))
         return 1;
     TRatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
                                                   : benchmark::ConsoleReporter::OO_None);

@@ -4,6 +4,7 @@
 // the PNG with its lesson inside. Also the memory a history of 200 clears of
 // the full store keeps, within its bound.
 #include "bench/BenchFigure.h"
+#include "bench/Interleaved.h"
 
 #include "figure/History.h"
 #include "figure/LessonFile.h"
@@ -288,13 +289,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    if (!InitializeInterleaved(argc, argv))
         return 1;
     TRatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
                                                   : benchmark::ConsoleReporter::OO_None);

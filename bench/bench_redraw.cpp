@@ -4,6 +4,7 @@
 // what any code must spend to set these pixels), and against the canvas's own
 // polyline over the same points (the canvas's share of the redraw).
 #include "bench/BenchFigure.h"
+#include "bench/Interleaved.h"
 
 #include "figure/DrawOrder.h"
 #include "figure/PenColors.h"
@@ -306,17 +307,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
 
-    // Repetitions of the three take turns in random order, so that a busy
-    // moment of this shared machine does not land on one of them only.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    if (std::none_of(args.begin(), args.end(),
-                     [](const char* a) { return std::strncmp(a, "--benchmark_enable_random_interleaving", 38) == 0; }))
-        args.insert(args.begin() + 1, interleave.data());
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    if (!InitializeInterleaved(argc, argv))
         return 1;
     TRatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
                                                   : benchmark::ConsoleReporter::OO_None);
