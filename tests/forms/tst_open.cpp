@@ -312,6 +312,9 @@ void TestOpen::refused()
 // the answer comes is the work as it was when Ctrl+S was pressed.
 void TestOpen::fileDialogsAnswerLater()
 {
+#ifdef _WIN32
+    QSKIP("Qt's own file dialog only: on Windows the dialog is Windows', in its language, and Qt cannot answer it");
+#endif
     AskSavePath = RealAskSave;
     AskOpenPath = RealAskOpen;
     Push(F().ButtonEnlarge, {u"2"_s});
