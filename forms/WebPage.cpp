@@ -1,10 +1,14 @@
 #include "forms/WebPage.h"
 
 #include "figure/DesignSizes.h"
+#include "figure/Faces.h"
+#include "forms/Fonts.h"
 
 #include <QByteArray>
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QWidget>
@@ -100,6 +104,10 @@ void ShowInPage(QWidget& Window)
     const double scale = qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")
                              ? 1.0
                              : qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+    // Qt's own faces are left out of the page (the top CMakeLists): what
+    // Qt draws in its default face (a box's text and buttons, the title
+    // bars it draws) takes the page's gothic, at the default's size.
+    QApplication::setFont(DesignFont(FacePGothic, QFontInfo(QApplication::font()).pixelSize()));
     const QSize size = Window.size();
     EM_ASM({ if (Module.affinepWindowSize) Module.affinepWindowSize($0, $1); }, size.width() * scale,
            size.height() * scale);
