@@ -273,17 +273,20 @@ async function main() {
         }
     });
 
-    await knownFailure("a line drawn with one finger", "a touch from the DevTools protocol draws nothing yet", async () => {
-        const a = at(w, 134, 171), b = at(w, 164, 171);
-        await page.touchscreen.touchStart(a.x, a.y);
+    await check("a line drawn with one finger", async () => {
+        // On a page of its own, at the identity.
+        const v = await openPage(browser, base);
+        const a = at(v, 134, 171), b = at(v, 164, 171);
+        await v.page.touchscreen.touchStart(a.x, a.y);
         for (let i = 1; i <= 6; ++i)
-            await page.touchscreen.touchMove(a.x + (b.x - a.x) * i / 6, a.y);
-        await page.touchscreen.touchEnd();
+            await v.page.touchscreen.touchMove(a.x + (b.x - a.x) * i / 6, a.y);
+        await v.page.touchscreen.touchEnd();
         let img;
-        await waitFor(async () => pixel(img = await shot(page, w.rect), right + 194, w.top + 201) === Red, 30000,
+        await waitFor(async () => pixel(img = await shot(v.page, v.rect), right + 150, v.top + 171) === Red, 30000,
                       "the finger's line did not reach the right plane");
-        assert(pixel(img, 150, w.top + 171) === Lime, "lime under the finger");
-        await keepShot(w, "touch-line");
+        assert(pixel(img, 150, v.top + 171) === Lime, "lime under the finger");
+        await keepShot(v, "touch-line");
+        await v.page.close();
     });
 
     await check("the replay shows every frame", async () => {
