@@ -1,10 +1,14 @@
 #include "forms/WebPage.h"
 
 #include "figure/DesignSizes.h"
+#include "figure/Faces.h"
+#include "forms/Fonts.h"
 
 #include <QByteArray>
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QWidget>
@@ -72,19 +76,27 @@ private:
 
 void FitWindowToPage()
 {
-    if (!qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
-        return;
-    // CSS pixels; the page answers 0 when it has no room to tell.
-    const double width = EM_ASM_DOUBLE({ return Module.affinepRoom ? Module.affinepRoom()[0] : 0; });
-    const double height = EM_ASM_DOUBLE({ return Module.affinepRoom ? Module.affinepRoom()[1] : 0; });
-    if (width <= 0 || height <= 0)
-        return;
-    const double fits =
-        std::min(width / DesignedClientWidth, height / (DesignedClientHeight + MenuBarAllowance));
-    if (fits >= 1)
-        return;
-    const double scale = std::max(0.5, std::floor(fits * 4) / 4);
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) {
+        // CSS pixels; the page answers 0 when it has no room to tell.
+        const double width = EM_ASM_DOUBLE({ return Module.affinepRoom ? Module.affinepRoom()[0] : 0; });
+        const double height = EM_ASM_DOUBLE({ return Module.affinepRoom ? Module.affinepRoom()[1] : 0; });
+        if (width <= 0 || height <= 0)
+            return;
+        const double fits =
+            std::min(width / DesignedClientWidth, height / (DesignedClientHeight + MenuBarAllowance));
+        if (fits >= 1)
+            return;
+        const double scale = std::max(0.5, std::floor(fits * 4) / 4);
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+    }
+    // Qt 6.4 paints nothing smaller than a pixel of its own: below 1 its
+    // scale makes the window smaller but leaves what is painted in it at
+    // full size, in pieces. So the page gives the canvas 1/scale of its
+    // pixels to each CSS pixel: Qt paints the window at its designed size
+    // (or finer) and the browser shrinks the picture to the window's place.
+    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+    if (scale > 0 && scale < 1)
+        EM_ASM({ if (Module.affinepShrink) Module.affinepShrink($0); }, scale);
 }
 
 void ShowInPage(QWidget& Window)
@@ -92,6 +104,10 @@ void ShowInPage(QWidget& Window)
     const double scale = qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")
                              ? 1.0
                              : qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+    // Qt's own faces are left out of the page (the top CMakeLists): what
+    // Qt draws in its default face (a box's text and buttons, the title
+    // bars it draws) takes the page's gothic, at the default's size.
+    QApplication::setFont(DesignFont(FacePGothic, QFontInfo(QApplication::font()).pixelSize()));
     const QSize size = Window.size();
     EM_ASM({ if (Module.affinepWindowSize) Module.affinepWindowSize($0, $1); }, size.width() * scale,
            size.height() * scale);

@@ -10,7 +10,8 @@ namespace affine {
 
 // Before the application exists, when no --scale was given: QT_SCALE_FACTOR
 // for the largest quarter step up to 1 at which the window fits the room the
-// page offers (as StartUp's advice on the desktop counts it).
+// page offers (as StartUp's advice on the desktop counts it). A scale below 1,
+// given or chosen, is told to the page, which shrinks the window's picture.
 void FitWindowToPage();
 
 // Shows the window filling the canvas, the canvas made as large as the

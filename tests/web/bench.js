@@ -20,7 +20,8 @@ async function main() {
     const work = fs.mkdtempSync(path.join(os.tmpdir(), "affinep-bench-"));
     const server = await serve(site);
     let wire = 0;
-    server.on("request", (req, res) => {
+    // Ahead of the server's own handler, which answers at once.
+    server.prependListener("request", (req, res) => {
         const write = res.write.bind(res), end = res.end.bind(res);
         res.write = (chunk, ...a) => { if (chunk) wire += chunk.length; return write(chunk, ...a); };
         res.end = (chunk, ...a) => { if (chunk && typeof chunk !== "function") wire += chunk.length; return end(chunk, ...a); };

@@ -11,7 +11,7 @@ const os = require("os");
 const path = require("path");
 const { PNG } = require("pngjs");
 const { launchChromium, serve, waitFor, shot, pixel, canvasRect, crop, samePixels, startDesktop, frameRecorder,
-        planeTop } =
+        planeTop, shrink, farPixels } =
     require("./page-tools");
 
 const [site, desktop] = process.argv.slice(2);
@@ -27,6 +27,14 @@ const Red = 0xff0000, Lime = 0x00ff00, White = 0xffffff, Silver = 0xc0c0c0;
 const ClientHeight = 426, MotoWidth = 400;
 const RightPlane = { x: 400, y: 0, width: 268, height: 283 }; // below the left plane's top row
 const Formula = { x: 209 + 16, y: 283 + 1 + 41, width: 459, height: 63 };
+// The window's parts below the menu bar, each to be found whole in a shrunk window.
+const Parts = {
+    "the left plane": { x: 0, y: 0, width: 400, height: 283 },
+    "the right plane": RightPlane,
+    "the transformations' buttons": { x: 1, y: 284, width: 208, height: 141 },
+    "the composites and the formula": { x: 209, y: 284, width: 490, height: 141 },
+    "the buttons 消去 and 終了": { x: 699, y: 284, width: 84, height: 141 },
+};
 const MainTitle = "一次変換プラス平行移動";
 const DialogTitle = "変換要素入力";
 
@@ -63,11 +71,11 @@ function assert(cond, what) {
 // The page opened and its window drawn: the window's place on the page and
 // the left plane's top left corner (the first silver row of its frame below
 // the menu bar, as the desktop test finds it).
-async function openPage(browser, url) {
+async function openPage(browser, url, size = { width: 1280, height: 900 }) {
     const page = await browser.newPage();
     // A touch screen as well as the mouse, as on a Chromebook: Qt takes
     // touch only where the browser says it has touch points.
-    await page.setViewport({ width: 1280, height: 900, deviceScaleFactor: 1, hasTouch: true });
+    await page.setViewport({ ...size, deviceScaleFactor: 1, hasTouch: true });
     page.on("console", m => { if (process.env.AFFINEP_WEB_CONSOLE) console.log("  [page] " + m.text()); });
     await page.evaluateOnNewDocument(frameRecorder);
     await page.goto(url);
@@ -75,6 +83,8 @@ async function openPage(browser, url) {
     await page.waitForFunction(t => document.documentElement.dataset.focusWindow === t, { timeout: 60000 },
                                MainTitle);
     const rect = await canvasRect(page);
+    if (size.width !== 1280)
+        return { page, rect };
     let top = -1;
     await waitFor(async () => (top = planeTop(await shot(page, rect))) >= 0, 60000,
                   "the left plane's frame did not appear");
@@ -138,6 +148,10 @@ async function main() {
         throw new Error("the page did not come up");
     const { page } = w;
     const right = MotoWidth;
+
+    await check("in a small browser window the whole window is shown shrunk to 0.75, and drawn on", async () => {
+        await smallWindow(browser, base);
+    });
 
     await check("E(2) pushed through the dialog with the keys, then a line drawn with the mouse", async () => {
         await transform(w, "e", ["2"]);
@@ -259,17 +273,20 @@ async function main() {
         }
     });
 
-    await knownFailure("a line drawn with one finger", "a touch from the DevTools protocol draws nothing yet", async () => {
-        const a = at(w, 134, 171), b = at(w, 164, 171);
-        await page.touchscreen.touchStart(a.x, a.y);
+    await check("a line drawn with one finger", async () => {
+        // On a page of its own, at the identity.
+        const v = await openPage(browser, base);
+        const a = at(v, 134, 171), b = at(v, 164, 171);
+        await v.page.touchscreen.touchStart(a.x, a.y);
         for (let i = 1; i <= 6; ++i)
-            await page.touchscreen.touchMove(a.x + (b.x - a.x) * i / 6, a.y);
-        await page.touchscreen.touchEnd();
+            await v.page.touchscreen.touchMove(a.x + (b.x - a.x) * i / 6, a.y);
+        await v.page.touchscreen.touchEnd();
         let img;
-        await waitFor(async () => pixel(img = await shot(page, w.rect), right + 194, w.top + 201) === Red, 30000,
+        await waitFor(async () => pixel(img = await shot(v.page, v.rect), right + 150, v.top + 171) === Red, 30000,
                       "the finger's line did not reach the right plane");
-        assert(pixel(img, 150, w.top + 171) === Lime, "lime under the finger");
-        await keepShot(w, "touch-line");
+        assert(pixel(img, 150, v.top + 171) === Lime, "lime under the finger");
+        await keepShot(v, "touch-line");
+        await v.page.close();
     });
 
     await check("the replay shows every frame", async () => {
@@ -281,6 +298,61 @@ async function main() {
     console.log(`web: ${passed} passed, ${failed} failed, ${known} skipped`);
     fs.rmSync(work, { recursive: true, force: true });
     process.exit(failed ? 1 : 0);
+}
+
+// A 640×480 browser window has room for the window at 0.75 of its size: the
+// canvas is that large, each part of the window is in it where the window
+// at its designed size has it, shrunk (as the browser shrinks the picture:
+// within a few levels of an average of the pixels each covers), and a line
+// drawn with the mouse in the left plane reaches the right one.
+async function smallWindow(browser, base) {
+    const scale = 0.75;
+    const big = await openPage(browser, base);
+    const small = await openPage(browser, base, { width: 640, height: 480 });
+    try {
+        assert(small.rect.width === big.rect.width * scale && small.rect.height === big.rect.height * scale,
+               `the canvas is ${small.rect.width}×${small.rect.height}, not ${big.rect.width * scale}×${big.rect.height * scale}`);
+        const shrunk = r => ({ x: Math.round(r.x * scale), y: Math.round((r.y + big.menuBar) * scale),
+                               width: Math.round(r.width * scale), height: Math.round(r.height * scale) });
+        let wrong = [];
+        await waitFor(async () => {
+            const expected = shrink(await shot(big.page, big.rect), scale), seen = await shot(small.page, small.rect);
+            wrong = Object.entries(Parts).map(([name, r]) => {
+                const s = shrunk(r), far = farPixels(crop(expected, s), crop(seen, s), 32);
+                return far > s.width * s.height / 100 ? `${name} (${far} of ${s.width * s.height} pixels)` : null;
+            }).filter(x => x);
+            return wrong.length === 0;
+        }, 60000, () => "not as the window shrunk: " + wrong.join(", "));
+        if (keep)
+            fs.writeFileSync(path.join(keep, "small-window.png"), PNG.sync.write(await shot(small.page, small.rect)));
+
+        // A line at the plane's y = 60 (identity): red in the right plane
+        // where the shrunk line falls, and none there before.
+        const to = (x, y) => ({ x: small.rect.x + x * scale, y: small.rect.y + (big.top + y) * scale });
+        const probe = shrunk({ x: MotoWidth + 150 - 2, y: 111 - 2 - big.menuBar + big.top, width: 5, height: 5 });
+        const reddish = img => {
+            const r = crop(img, probe);
+            for (let i = 0; i < r.data.length; i += 4)
+                if (r.data[i] > 160 && r.data[i + 1] < 100 && r.data[i + 2] < 100)
+                    return true;
+            return false;
+        };
+        assert(!reddish(await shot(small.page, small.rect)), "red in the right plane before the line");
+        const { mouse } = small.page;
+        let q = to(134, 111);
+        await mouse.move(q.x, q.y);
+        await mouse.down();
+        q = to(150, 111);
+        await mouse.move(q.x, q.y, { steps: 4 });
+        q = to(164, 111);
+        await mouse.move(q.x, q.y, { steps: 4 });
+        await mouse.up();
+        await waitFor(async () => reddish(await shot(small.page, small.rect)), 30000,
+                      "the line drawn in the small window did not reach the right plane");
+    } finally {
+        await big.page.close();
+        await small.page.close();
+    }
 }
 
 function full(v) { return { x: 0, y: 0, width: v.rect.width, height: v.rect.height }; }

@@ -109,6 +109,53 @@ function samePixels(a, b) {
     return n;
 }
 
+// img shrunk by scale (below 1), each new pixel the average of the old ones
+// it covers, weighted by how much of each it covers: what a browser's
+// smooth downscaling of a picture comes near to.
+function shrink(img, scale) {
+    const width = Math.round(img.width * scale), height = Math.round(img.height * scale);
+    const out = new PNG({ width, height });
+    const spans = (n, size) => {
+        const from = n / scale, to = Math.min(size, (n + 1) / scale), parts = [];
+        for (let i = Math.floor(from); i < to; ++i)
+            parts.push([i, Math.min(to, i + 1) - Math.max(from, i)]);
+        return parts;
+    };
+    for (let y = 0; y < height; ++y) {
+        const ys = spans(y, img.height);
+        for (let x = 0; x < width; ++x) {
+            const xs = spans(x, img.width);
+            const sum = [0, 0, 0];
+            let weight = 0;
+            for (const [sy, wy] of ys)
+                for (const [sx, wx] of xs) {
+                    const i = (sy * img.width + sx) * 4;
+                    for (let c = 0; c < 3; ++c)
+                        sum[c] += img.data[i + c] * wx * wy;
+                    weight += wx * wy;
+                }
+            const o = (y * width + x) * 4;
+            for (let c = 0; c < 3; ++c)
+                out.data[o + c] = Math.round(sum[c] / weight);
+            out.data[o + 3] = 255;
+        }
+    }
+    return out;
+}
+
+// How many pixels of two pictures of one size differ by more than limit in
+// some colour channel.
+function farPixels(a, b, limit) {
+    if (a.width !== b.width || a.height !== b.height)
+        return Math.max(a.width * a.height, b.width * b.height);
+    let n = 0;
+    for (let i = 0; i < a.data.length; i += 4)
+        if (Math.abs(a.data[i] - b.data[i]) > limit || Math.abs(a.data[i + 1] - b.data[i + 1]) > limit ||
+            Math.abs(a.data[i + 2] - b.data[i + 2]) > limit)
+            ++n;
+    return n;
+}
+
 function countDistinct(img) {
     const seen = new Set();
     for (let i = 0; i < img.data.length; i += 4)
@@ -207,4 +254,4 @@ function planeTop(img) {
 }
 
 module.exports = { frameRecorder, planeTop, serve, launchChromium, waitFor, canvasRect, shot, pixel, crop, samePixels, countDistinct,
-                   startDesktop };
+                   startDesktop, shrink, farPixels };
