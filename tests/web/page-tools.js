@@ -80,8 +80,10 @@ async function canvasRect(page) {
     });
 }
 
-// The page's pixels in rect, as a PNG object.
+// The page's pixels in rect, as a PNG object. A page in a background tab
+// draws no frames, and its screenshot would wait for one: it comes first.
 async function shot(page, rect) {
+    await page.bringToFront();
     const buf = await page.screenshot({ clip: rect, type: "png", captureBeyondViewport: false });
     return PNG.sync.read(Buffer.from(buf));
 }
