@@ -6,6 +6,7 @@
 // digits, 1e-6 to 1e6) and 512 random bit patterns (argument 1), and reading
 // back their shortest texts.
 #include "bench/Interleaved.h"
+#include "bench/MedianReporter.h"
 #include "util/DecimalText.h"
 
 #include <benchmark/benchmark.h>
@@ -143,17 +144,9 @@ const char* const Pairs[][2] = {{"BM_ShortestDecimal", "BM_StdShortest"},
                                 {"BM_ReadDecimal", "BM_StdFromChars"}};
 
 // The console table as usual, then per conversion the medians and their ratio.
-class TRatioReporter : public benchmark::ConsoleReporter {
+class TRatioReporter : public TMedianReporter {
 public:
-    using benchmark::ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        benchmark::ConsoleReporter::ReportRuns(reports);
-        for (const Run& r : reports)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                Medians[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedCPUTime() * 1000 / Count;
-    }
+    using TMedianReporter::TMedianReporter;
 
     void PrintRatios() const
     {
@@ -165,15 +158,14 @@ public:
                 const auto theirs = Medians.find(std::string(pair[1]) + "/" + set);
                 if (ours == Medians.end() || theirs == Medians.end())
                     continue;
-                std::printf("    %-24s %8.1f   %-20s %8.1f   ratio %6.2f\n", pair[0], ours->second, pair[1],
-                            theirs->second, ours->second / theirs->second);
+                // Nanoseconds per conversion: each iteration converts Count values.
+                const double a = ours->second.GetAdjustedCPUTime() * 1000 / Count;
+                const double b = theirs->second.GetAdjustedCPUTime() * 1000 / Count;
+                std::printf("    %-24s %8.1f   %-20s %8.1f   ratio %6.2f\n", pair[0], a, pair[1], b, a / b);
             }
         }
         std::fflush(stdout);
     }
-
-private:
-    std::map<std::string, double> Medians;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 // the full store keeps, within its bound.
 #include "bench/BenchFigure.h"
 #include "bench/Interleaved.h"
+#include "bench/MedianReporter.h"
 
 #include "figure/History.h"
 #include "figure/LessonFile.h"
@@ -211,23 +212,15 @@ AFFINEP_BENCH(BM_PngLessonText);
 AFFINEP_BENCH(BM_PngWithText);
 AFFINEP_BENCH(BM_PngAllButWrite);
 
-class TRatioReporter : public benchmark::ConsoleReporter {
+class TRatioReporter : public TMedianReporter {
 public:
-    using benchmark::ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        benchmark::ConsoleReporter::ReportRuns(reports);
-        for (const Run& r : reports)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                Medians[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
+    using TMedianReporter::TMedianReporter;
 
     void PrintRatios() const
     {
         const auto at = [this](const char* name) {
             const auto it = Medians.find(name);
-            return it == Medians.end() ? 0.0 : it->second;
+            return it == Medians.end() ? 0.0 : it->second.GetAdjustedRealTime();
         };
         const double redraw = at("BM_RedrawSakiFullStore");
         if (redraw <= 0)
@@ -247,9 +240,6 @@ public:
         line("BM_RefuseHugeVersion", "refuse a version of 1e6 digits", "");
         std::fflush(stdout);
     }
-
-private:
-    std::map<std::string, double> Medians;
 };
 
 long ResidentKiB()

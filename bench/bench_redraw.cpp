@@ -5,6 +5,7 @@
 // polyline over the same points (the canvas's share of the redraw).
 #include "bench/BenchFigure.h"
 #include "bench/Interleaved.h"
+#include "bench/MedianReporter.h"
 
 #include "figure/DrawOrder.h"
 #include "figure/PenColors.h"
@@ -236,17 +237,9 @@ BENCHMARK(BM_CanvasPolylineFullStore)
 BENCHMARK(BM_LineLoopFullStore)->Unit(benchmark::kMicrosecond)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
 
 // The console table as usual, plus the two ratios of the medians at the end.
-class TRatioReporter : public benchmark::ConsoleReporter {
+class TRatioReporter : public TMedianReporter {
 public:
-    using benchmark::ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        benchmark::ConsoleReporter::ReportRuns(reports);
-        for (const Run& r : reports)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                Medians[r.run_name.function_name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
-    }
+    using TMedianReporter::TMedianReporter;
 
     void PrintRatios() const
     {
@@ -258,9 +251,10 @@ public:
             return;
         std::printf("\nMedians of %d repetitions (wall / CPU, microseconds):\n", Repetitions);
         for (const auto& [name, t] : Medians)
-            std::printf("  %-34s %10.1f  %10.1f\n", name.c_str(), t.first, t.second);
+            std::printf("  %-34s %10.1f  %10.1f\n", name.c_str(), t.GetAdjustedRealTime(), t.GetAdjustedCPUTime());
         const auto ratio = [](const auto& a, const auto& b, bool cpu) {
-            return cpu ? a->second.second / b->second.second : a->second.first / b->second.first;
+            return cpu ? a->second.GetAdjustedCPUTime() / b->second.GetAdjustedCPUTime()
+                       : a->second.GetAdjustedRealTime() / b->second.GetAdjustedRealTime();
         };
         std::printf("  RedrawSaki / QPainter reference   %10.3f  %10.3f   (target <= 0.07)\n",
                     ratio(redraw, painter, false), ratio(redraw, painter, true));
@@ -270,9 +264,6 @@ public:
                     ratio(redraw, canvas, true));
         std::fflush(stdout);
     }
-
-private:
-    std::map<std::string, std::pair<double, double>> Medians;
 };
 
 } // namespace
