@@ -53,7 +53,10 @@ namespace {
 // An expression too long for its box shows its beginning, the newest term.
 void ShowText(QLineEdit* box, const std::string& text)
 {
-    box->setText(QString::fromStdString(text));
+    const QString shown = QString::fromStdString(text);
+    if (box->text() == shown)
+        return;
+    box->setText(shown);
     box->setCursorPosition(0);
 }
 

@@ -1,14 +1,11 @@
 #include "forms/ScreenReaderKeys.h"
 
 #include <QAccessible>
-#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPointer>
-#include <QTimer>
+
+#include <utility>
 
 namespace affine {
 
@@ -31,7 +28,7 @@ bool IsOrcaKeypadKey(const QKeyEvent& key)
 
 class TKeyGuard : public QObject {
 public:
-    TKeyGuard(QMainWindow& window) : QObject(&window), Bar(window.menuBar())
+    explicit TKeyGuard(QMainWindow& window) : QObject(&window)
     {
         // Installed before the bridge comes up, so it runs after the
         // bridge's own filter and sees only what the bridge delivers.
@@ -39,7 +36,7 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::ShortcutOverride: {
@@ -57,36 +54,39 @@ protected:
             break;
         }
         case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            if (QAccessible::isActive() && IsOrcaKeypadKey(*static_cast<QKeyEvent*>(event)))
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!QAccessible::isActive())
+                break;
+            if (IsOrcaKeypadKey(*key))
                 return true;
-            break;
-        case QEvent::FocusIn:
-            // A letter that opens a menu of the bar takes the focus there
-            // too: only a bar with no menu open has been entered by a late Alt.
-            if (watched == Bar && AltCombined && QAccessible::isActive() &&
-                static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason) {
-                AltCombined = false;
-                QTimer::singleShot(0, Bar, [bar = Bar] {
-                    const QAction* active = bar ? bar->activeAction() : nullptr;
-                    if (!bar || !bar->hasFocus() || (active && active->menu() && active->menu()->isVisible()))
-                        return;
-                    // As Escape leaves it: the focus goes back where it was.
-                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                    QApplication::sendEvent(bar, &escape);
-                });
+            // The late Alt, as the bridge posts it: its own copy, with no
+            // time. Had it reached the window, the menu bar would take it
+            // for Alt pressed alone and take the focus, and Orca would
+            // present the bar and the focus coming back before anything the
+            // letter's command has to say.
+            if (key->key() == Qt::Key_Alt && !event->spontaneous()) {
+                if (event->type() == QEvent::KeyPress && AltCombined && key->timestamp() <= CombinedAt) {
+                    AltCombined = false;
+                    LateAltHeld = true;
+                    return true;
+                }
+                if (event->type() == QEvent::KeyRelease && std::exchange(LateAltHeld, false))
+                    return true;
             }
             break;
+        }
         default: break;
         }
         return false;
     }
 
 private:
-    QPointer<QMenuBar> Bar;
     // Alt was last held together with another key, pressed at CombinedAt.
     bool AltCombined = false;
     quint64 CombinedAt = 0;
+    // A late Alt was kept from the window; its release is kept too.
+    bool LateAltHeld = false;
 };
 
 } // namespace

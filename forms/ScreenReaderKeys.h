@@ -8,16 +8,17 @@
 // The keypad's digits and point, with NumLock on, stay the student's.
 //
 // The bridge also delivers an Alt+letter's Alt late, after the letter's
-// command ran: the menu bar then takes it for Alt pressed alone and takes
-// the focus, and the next arrow or Enter acts in a menu. A menu bar
-// entered so is left again at once.
+// command ran: the menu bar would take it for Alt pressed alone and take
+// the focus, and the next arrow or Enter would act in a menu. That Alt, and
+// its release, never reach the window; Alt pressed alone still enters the
+// menu bar, and Alt+F still opens ファイル.
 #pragma once
 
 class QMainWindow;
 
 namespace affine {
 
-// Once, for the window whose menu bar is watched.
+// Once, for the main window: its menu bar is the one a late Alt would enter.
 void GuardScreenReaderKeys(QMainWindow& window);
 
 } // namespace affine

@@ -98,8 +98,12 @@ void ShowValue(QLineEdit* box, double value)
     // The font first: the text is laid out in it only.
     if (box->font() != shown.Font)
         box->setFont(shown.Font);
-    box->setText(shown.Text);
-    box->setCursorPosition(0);
+    // A box whose text stays says nothing: a screen reader spends as long
+    // on each of a box's text events as on the sentence that matters.
+    if (box->text() != shown.Text) {
+        box->setText(shown.Text);
+        box->setCursorPosition(0);
+    }
     const bool asDesigned = shown.Text == whole && shown.Font == designed;
     box->setToolTip(asDesigned ? QString() : WholeTextTip(whole));
 }

@@ -1,7 +1,8 @@
 // What the screen reader a student has says: Debian's Orca, started before
 // the program as on a desktop, on the private session bus CTest runs this
-// test in (dbus-run-session), in an Xvfb of its own, speaking through
-// speech-dispatcher and espeak-ng into no sound device. The program is
+// test in (dbus-run-session), in an Xvfb of its own under a window manager
+// (openbox), speaking through speech-dispatcher and espeak-ng into no sound
+// device. The program is
 // driven with xdotool, keyboard only, and the test reads what Orca said
 // from the "SPEECH OUTPUT" lines of its debug log: the matrix after a push,
 // a step back and an undo, the dialog's explanation, numbers typed into
@@ -76,6 +77,7 @@ private:
     QString Window;
     QString Log;
     QProcess Xvfb;
+    QProcess Openbox;
     QProcess Orca;
     QProcess Program;
 };
@@ -183,7 +185,7 @@ void TestOrca::initTestCase()
         QSKIP("no session bus of its own: dbus-run-session (Debian package dbus-daemon) was not found when the "
               "build was configured; tools/install-deps installs it");
     QVERIFY(Work.isValid());
-    for (const QString& tool : {u"Xvfb"_s, u"xdotool"_s, u"speech-dispatcher"_s, Python})
+    for (const QString& tool : {u"Xvfb"_s, u"openbox"_s, u"xprop"_s, u"xdotool"_s, u"speech-dispatcher"_s, Python})
         QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty() ||
                      !QStandardPaths::findExecutable(tool, {u"/usr/bin"_s}).isEmpty(),
                  qPrintable(tool + u" is missing: tools/install-deps installs it"_s));
@@ -207,6 +209,16 @@ void TestOrca::initTestCase()
 
     Display = StartXvfb(Xvfb);
     QVERIFY2(!Display.isEmpty(), "Xvfb did not start");
+    // A window manager, as on a desktop: it gives the window back its focus
+    // when the dialog closes, and the time Orca takes then is a student's.
+    Openbox.setProcessEnvironment(env());
+    Openbox.start(u"openbox"_s, {u"--sm-disable"_s});
+    QVERIFY(Openbox.waitForStarted());
+    QVERIFY(QTest::qWaitFor(
+        [this] {
+            return run({u"xprop"_s, u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).contains(u"window id"_s);
+        },
+        Patience));
 
     Log = Work.filePath(u"orca-debug.log"_s);
     Orca.setProcessEnvironment(env());
@@ -220,12 +232,12 @@ void TestOrca::initTestCase()
 
     // The program after Orca, as a user's: it sees the screen reader and
     // attaches by itself.
+    const qsizetype from = mark();
     Program.setProcessEnvironment(env());
     Program.start(QStringLiteral(AFFINEP_EXE), {});
     QVERIFY(Program.waitForStarted());
     Window = run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--name"_s, Title}).section(u'\n', 0, 0);
     QVERIFY2(!Window.isEmpty(), "the main window did not appear");
-    const qsizetype from = mark();
     QVERIFY(FocusWindow(env(), Window));
     QVERIFY2(says(from, Title + u" frame"_s), "Orca did not present the program's window");
     // The button the focus starts on: Orca follows the program's focus.
@@ -250,6 +262,7 @@ void TestOrca::cleanupTestCase()
         if (ok && id > 1)
             QProcess::execute(u"kill"_s, {QString::number(id)});
     }
+    StopProgram(Openbox);
     StopProgram(Xvfb);
 }
 
@@ -290,13 +303,14 @@ void TestOrca::pushSaysTheMatrix()
     QVERIFY(says(from, u"ａ text"_s));
 
     QVERIFY(FocusWindow(env(), d));
+    from = mark();
     run({u"xdotool"_s, u"type"_s, u"2"_s});
+    // The student hears the 2 replace the field's selected 0 before Return.
+    QVERIFY(says(from, u"Selection deleted."_s, Whole));
     from = mark();
     const int sent = sentAt();
     run({u"xdotool"_s, u"key"_s, u"Return"_s});
-    // No window manager gives the window back its focus when the dialog closes.
     QVERIFY(dialogClosed());
-    QVERIFY(FocusWindow(env(), Window));
     const QString doubled =
         u"合成変換１の行列。x' ＝ 2.000 x ＋ 0.000 y ＋ 0.000、y' ＝ 0.000 x ＋ 2.000 y ＋ 0.000。"_s;
     QVERIFY(says(from, doubled));

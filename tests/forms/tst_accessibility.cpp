@@ -18,9 +18,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
+
+#include <functional>
 #include <QTextEdit>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
@@ -145,6 +149,7 @@ private slots:
     void matrixSaidAfterEachChange();
     void formulaReachedByTabOnlyWithAScreenReader();
     void screenReaderKeysNeverQuit();
+    void lateAltLeavesTheMenuBarAlone();
 };
 
 void TestAccessibility::controls_data()
@@ -296,6 +301,9 @@ void TestAccessibility::readOutsFollowTheWork()
     // The boxes that changed say so as text; the formula says the whole new
     // matrix in one description; the right plane its new words.
     QCOMPARE(Count(told.Events, QAccessible::TextUpdated, F().EditA11), 1);
+    // One that stays as it was says nothing.
+    QCOMPARE(Count(told.Events, QAccessible::TextUpdated, F().EditA12), 0);
+    QCOMPARE(Count(told.Events, QAccessible::TextCaretMoved, F().EditA12), 0);
     QCOMPARE(Count(told.Events, QAccessible::DescriptionChanged, F().PanelShiki1), 1);
     QVERIFY2(Description(F().PanelShiki1).contains(u"x' ＝ 2.000 x ＋ 0.000 y ＋ 0.000、y' ＝ 0.000 x ＋ 2.000 y"_s),
              qPrintable(Description(F().PanelShiki1)));
@@ -527,6 +535,69 @@ void TestAccessibility::screenReaderKeysNeverQuit()
     QCOMPARE(quits, 0);
     QTest::keyClick(F().ButtonClose, Qt::Key_Return);
     QCOMPARE(quits, 1);
+}
+
+namespace {
+
+// Alt pressed and released as a screen reader's bridge delivers it: its
+// shortcut-override at once, with the X server's time, the key itself
+// later, as a posted copy with no time.
+void BridgedAlt(quint64 at, const std::function<void()>& between)
+{
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+    override.setTimestamp(at);
+    QWidget* focus = QApplication::focusWidget();
+    QApplication::sendEvent(focus ? static_cast<QObject*>(focus) : F().windowHandle(), &override);
+    between();
+    QWindow* window = F().windowHandle();
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier));
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+void TestAccessibility::lateAltLeavesTheMenuBarAlone()
+{
+    TRecording active;
+    Do(u"push"_s);
+    QCOMPARE(F().EditHenkan1->text(), u"E(2)←I"_s);
+    F().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&F()));
+    F().ButtonIdentity->setFocus(Qt::TabFocusReason);
+    bool barFocused = false;
+    QMenuBar* bar = F().menuBar();
+    QObject watching;
+    connect(qApp, &QApplication::focusChanged, &watching, [&](QWidget*, QWidget* now) { barFocused |= now == bar; });
+
+    // Alt+B: the letter clicks 1つ戻す; the Alt that follows it is not Alt
+    // pressed alone, and the focus stays where it was.
+    BridgedAlt(1000, [] { QTest::keyClick(&F(), Qt::Key_B, Qt::AltModifier); });
+    QTRY_COMPARE(F().EditHenkan1->text(), u"I"_s);
+    QVERIFY(!barFocused);
+    QCOMPARE(QApplication::focusWidget(), F().ButtonIdentity);
+
+    // Alt+F opens ファイル, and its late Alt leaves it open.
+    QMenu* file = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == u"ファイル(&F)"_s)
+            file = a->menu();
+    QVERIFY(file);
+    BridgedAlt(2000, [] { QTest::keyClick(&F(), Qt::Key_F, Qt::AltModifier); });
+    QTRY_VERIFY(file->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(file->isVisible());
+    file->close();
+    QTRY_VERIFY(!file->isVisible());
+    F().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&F()));
+    F().ButtonIdentity->setFocus(Qt::TabFocusReason);
+
+    // Alt alone still enters the menu bar.
+    barFocused = false;
+    BridgedAlt(3000, [] {});
+    QVERIFY(barFocused);
+    QTest::keyClick(bar, Qt::Key_Escape);
 }
 
 QTEST_MAIN(TestAccessibility)
