@@ -7,7 +7,9 @@
 // from the "SPEECH OUTPUT" lines of its debug log: the matrix after a push,
 // a step back and an undo, the dialog's explanation, numbers typed into
 // the dialog's field, the menu bar's titles. With AFFINEP_E2E_SHOTS naming
-// a folder, Orca's log is kept there (orca-debug.log).
+// a folder, Orca's log is kept there (orca-debug.log), and the program's
+// standard error (affinep.err), where Qt's bridge says which keys it let
+// through without Orca's answer.
 #include "tests/e2e/RunTool.h"
 #include "tests/e2e/XServer.h"
 
@@ -234,6 +236,7 @@ void TestOrca::initTestCase()
     // attaches by itself.
     const qsizetype from = mark();
     Program.setProcessEnvironment(env());
+    Program.setStandardErrorFile(Work.filePath(u"affinep.err"_s));
     Program.start(QStringLiteral(AFFINEP_EXE), {});
     QVERIFY(Program.waitForStarted());
     Window = run({u"xdotool"_s, u"search"_s, u"--sync"_s, u"--name"_s, Title}).section(u'\n', 0, 0);
@@ -247,11 +250,12 @@ void TestOrca::initTestCase()
 void TestOrca::cleanupTestCase()
 {
     const QString shots = qEnvironmentVariable("AFFINEP_E2E_SHOTS");
-    if (!shots.isEmpty() && QDir().mkpath(shots) && QFile::exists(Log)) {
-        QFile::remove(QDir(shots).filePath(u"orca-debug.log"_s));
-        QFile::copy(Log, QDir(shots).filePath(u"orca-debug.log"_s));
-    }
     StopProgram(Program);
+    if (!shots.isEmpty() && QDir().mkpath(shots))
+        for (const QString& kept : {u"orca-debug.log"_s, u"affinep.err"_s}) {
+            QFile::remove(QDir(shots).filePath(kept));
+            QFile::copy(Work.filePath(kept), QDir(shots).filePath(kept));
+        }
     StopProgram(Orca);
     // Orca started speech-dispatcher, which leaves its process group and
     // would outlive the test: stopped by the process id it wrote.
