@@ -23,7 +23,7 @@ QPen Stroke(std::uint32_t rgb, double width, Qt::PenJoinStyle join = Qt::MiterJo
 
 QFont Face(const TFace& face, bool italic = false)
 {
-    QFont font(face.Family);
+    QFont font(FamilyToAsk(face));
     font.setPixelSize(TextSize);
     font.setItalic(italic);
     return font;

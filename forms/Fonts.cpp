@@ -74,7 +74,7 @@ QString MissingJapaneseFontWarning()
 
 QFont DesignFont(const TFace& face, int pixels, bool bold, bool italic)
 {
-    QFont f(face.Family);
+    QFont f(FamilyToAsk(face));
     f.setPixelSize(pixels);
     f.setBold(bold);
     f.setItalic(italic);

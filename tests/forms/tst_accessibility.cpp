@@ -24,11 +24,11 @@
 #include <QTest>
 #include <QWindow>
 
-#include <functional>
 #include <QTextEdit>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
+#include <functional>
 
 using namespace affine;
 using namespace Qt::StringLiterals;

@@ -49,20 +49,6 @@ async function check(name, body) {
         console.log(`not ok - ${name}\n  ${(e && e.stack ? e.stack : String(e)).split("\n").join("\n  ")}`);
     }
 }
-// A check of what is known not to work yet in the browser: run and shown,
-// its failure said with the reason but not counted against the run; one that
-// passes counts as passed.
-let known = 0;
-async function knownFailure(name, reason, body) {
-    try {
-        await body();
-        passed++;
-        console.log(`ok - ${name}`);
-    } catch (e) {
-        known++;
-        console.log(`not ok - ${name} # TODO ${reason}\n  ${String(e && e.message ? e.message : e)}`);
-    }
-}
 function assert(cond, what) {
     if (!cond)
         throw new Error(what);
@@ -247,27 +233,21 @@ async function main() {
         await v.page.close();
     });
 
-    await check("the right plane as the desktop build draws it", async () => {
-        const d = await startDesktop(desktop, path.join(work, "lesson.png"), work);
-        try {
-            const dw = { top: planeTop(d.image), menuBar: d.image.height - ClientHeight };
-            const differ = samePixels(crop(d.image, { ...RightPlane, y: RightPlane.y + dw.top }),
-                                      crop(window, { ...RightPlane, y: RightPlane.y + w.top }));
-            assert(differ === 0, `${differ} pixels differ from the desktop's`);
-        } finally {
-            d.stop();
-        }
-    });
-
-    await knownFailure("the right plane and the formula as the desktop build draws them",
-                       "the primes of x' and y' in URW Bookman italic come out moved in the browser", async () => {
+    await check("the right plane and the formula as the desktop build draws them", async () => {
         const d = await startDesktop(desktop, path.join(work, "lesson.png"), work);
         try {
             const dw = { top: planeTop(d.image), menuBar: d.image.height - ClientHeight };
             if (keep)
                 fs.writeFileSync(path.join(keep, "desktop.png"), PNG.sync.write(d.image));
-            const differ = comparedPlanes(d.image, window, dw, w);
-            assert(differ === 0, `${differ} pixels differ from the desktop's`);
+            const plane = samePixels(crop(d.image, { ...RightPlane, y: RightPlane.y + dw.top }),
+                                     crop(window, { ...RightPlane, y: RightPlane.y + w.top }));
+            assert(plane === 0, `${plane} pixels of the right plane differ from the desktop's`);
+            // The text's edges as Qt blends them: with the processor's vector
+            // instructions on the desktop, in plain code in WebAssembly; the
+            // two round a level apart here and there, and no more.
+            const formula = samePixels(crop(d.image, { ...Formula, y: Formula.y + dw.menuBar }),
+                                       crop(window, { ...Formula, y: Formula.y + w.menuBar }), 1);
+            assert(formula === 0, `${formula} pixels of the formula differ from the desktop's`);
         } finally {
             d.stop();
         }
@@ -295,7 +275,7 @@ async function main() {
 
     await browser.close();
     server.close();
-    console.log(`web: ${passed} passed, ${failed} failed, ${known} skipped`);
+    console.log(`web: ${passed} passed, ${failed} failed`);
     fs.rmSync(work, { recursive: true, force: true });
     process.exit(failed ? 1 : 0);
 }

@@ -100,13 +100,15 @@ function crop(img, r) {
     return out;
 }
 
-// How many pixels differ (colour only); a different size counts every pixel.
-function samePixels(a, b) {
+// How many pixels differ (colour only) by more than levels in a channel; a
+// different size counts every pixel.
+function samePixels(a, b, levels = 0) {
     if (a.width !== b.width || a.height !== b.height)
         return Math.max(a.width * a.height, b.width * b.height);
     let n = 0;
     for (let i = 0; i < a.data.length; i += 4)
-        if (a.data[i] !== b.data[i] || a.data[i + 1] !== b.data[i + 1] || a.data[i + 2] !== b.data[i + 2])
+        if (Math.abs(a.data[i] - b.data[i]) > levels || Math.abs(a.data[i + 1] - b.data[i + 1]) > levels ||
+            Math.abs(a.data[i + 2] - b.data[i + 2]) > levels)
             ++n;
     return n;
 }
