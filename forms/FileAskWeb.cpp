@@ -1,17 +1,22 @@
 // The file dialogs in a browser page, where the program reaches none of the
 // user's files: the browser's own dialog chooses a file to open, whose bytes
 // are put in the page's lesson folder and opened from there; a file to save
-// is written into that folder, and the page hands every file written there
-// to the browser as a download (web/index.html), an overwriting save too.
+// (of the type chosen in a small dialog) is written into that folder, and the
+// page hands every file written there to the browser as a download
+// (web/index.html), an overwriting save too.
 #include "forms/FileAsk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace affine {
@@ -33,10 +38,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE void affinep_open_cancelled()
         answer(QString());
 }
 
+// The browser names and places a download itself: only the file's type is
+// asked, among the filter's, the suggested file's first.
 std::function<void(QWidget*, const QString&, const QString&, const QString&, TPathAnswer)> AskSavePath =
-    [](QWidget*, const QString&, const QString& file, const QString&, TPathAnswer answer) {
-        QDir().mkpath(LessonFolder);
-        answer(LessonFolder + u'/' + QFileInfo(file).fileName());
+    [](QWidget* parent, const QString& caption, const QString& file, const QString& filter, TPathAnswer answer) {
+        const QFileInfo suggested(file);
+        QStringList types = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+        const auto ours = std::find_if(types.begin(), types.end(), [&](const QString& t) {
+            return t.contains(QStringLiteral("*.") + suggested.suffix() + u')');
+        });
+        if (ours != types.end())
+            std::rotate(types.begin(), ours, ours + 1);
+        auto* ask = new QInputDialog(parent);
+        ask->setAttribute(Qt::WA_DeleteOnClose);
+        ask->setWindowModality(Qt::WindowModal);
+        ask->setWindowTitle(caption);
+        ask->setLabelText(QStringLiteral("保存する形式"));
+        ask->setComboBoxItems(types);
+        ask->setComboBoxEditable(false);
+        QObject::connect(ask, &QDialog::finished, ask, [ask, base = suggested.completeBaseName(), answer](int result) {
+            if (result != QDialog::Accepted) {
+                answer(QString());
+                return;
+            }
+            static const QRegularExpression pattern(QStringLiteral(R"(\*(\.\w+)\))"));
+            const QRegularExpressionMatch type = pattern.match(ask->textValue());
+            QDir().mkpath(LessonFolder);
+            answer(LessonFolder + u'/' + base + (type.hasMatch() ? type.captured(1) : QString()));
+        });
+        ask->open();
     };
 
 std::function<void(QWidget*, const QString&, const QString&, const QString&, TPathAnswer)> AskOpenPath =

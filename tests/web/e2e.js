@@ -37,6 +37,7 @@ const Parts = {
 };
 const MainTitle = "一次変換プラス平行移動";
 const DialogTitle = "変換要素入力";
+const SaveTitle = "図を保存";
 
 let passed = 0, failed = 0;
 async function check(name, body) {
@@ -84,6 +85,13 @@ async function focusIs(page, title) {
         const now = await page.evaluate(() => document.documentElement.dataset.focusWindow);
         throw new Error(`the window with the keys is "${now}", not "${title}"`);
     }
+}
+
+// The window titled title gives the keys back (to the main window, which
+// may carry a file's name in its title by then).
+async function focusLeaves(page, title) {
+    await page.waitForFunction(t => { const now = document.documentElement.dataset.focusWindow; return now && now !== t; },
+                               { timeout: 30000 }, title);
 }
 
 // A key that opens the dialog, the values typed into its fields, 決定.
@@ -186,19 +194,42 @@ async function main() {
         assert(samePixels(before, after) === 0, "the right plane changed");
     });
 
+    // The downloads that have arrived, finished.
+    const arrived = () => fs.readdirSync(downloads).filter(n => !n.endsWith(".crdownload"));
     let saved;
-    await check("Ctrl+S downloads the lesson", async () => {
+    await check("Ctrl+S asks the file's type and downloads the lesson as a PNG", async () => {
         await page.keyboard.down("Control");
         await page.keyboard.press("s");
         await page.keyboard.up("Control");
+        await focusIs(page, SaveTitle);
+        await page.keyboard.press("Enter");
+        await focusLeaves(page, SaveTitle);
         await waitFor(() => {
-            const f = fs.readdirSync(downloads).filter(n => !n.endsWith(".crdownload"));
+            const f = arrived();
             if (f.length)
                 saved = path.join(downloads, f[0]);
             return !!saved;
         }, 30000, "no download arrived");
         assert(/\.png$/.test(saved), "downloaded " + saved);
         fs.copyFileSync(saved, path.join(work, "lesson.png"));
+    });
+
+    await check("Ctrl+Shift+S with SVG chosen downloads the picture as SVG", async () => {
+        const before = new Set(arrived());
+        await page.keyboard.down("Control");
+        await page.keyboard.down("Shift");
+        await page.keyboard.press("s");
+        await page.keyboard.up("Shift");
+        await page.keyboard.up("Control");
+        await focusIs(page, SaveTitle);
+        await page.keyboard.press("ArrowDown");
+        await page.keyboard.press("Enter");
+        await focusLeaves(page, SaveTitle);
+        let svg;
+        await waitFor(() => (svg = arrived().find(n => !before.has(n))) !== undefined, 30000, "no download arrived");
+        assert(/\.svg$/.test(svg), "downloaded " + svg);
+        const text = fs.readFileSync(path.join(downloads, svg), "utf8");
+        assert(text.includes("<svg") && text.includes("E(2)"), "not the window's picture: " + text.slice(0, 80));
     });
 
     const window = crop(await shot(page, w.rect), { x: 0, y: 0, width: w.rect.width, height: w.rect.height });
@@ -253,7 +284,7 @@ async function main() {
         }
     });
 
-    await check("a line drawn with one finger", async () => {
+    await check("a line drawn with one finger, on a fresh page and on the used one", async () => {
         // On a page of its own, at the identity.
         const v = await openPage(browser, base);
         const a = at(v, 134, 171), b = at(v, 164, 171);
@@ -267,6 +298,17 @@ async function main() {
         assert(pixel(img, 150, v.top + 171) === Lime, "lime under the finger");
         await keepShot(v, "touch-line");
         await v.page.close();
+        // And on the page used for everything above, through E(2): plane
+        // (32, -100) to (64, -200).
+        await page.bringToFront();
+        const c = at(w, 134, 191), d = at(w, 164, 191);
+        await page.touchscreen.touchStart(c.x, c.y);
+        for (let i = 1; i <= 6; ++i)
+            await page.touchscreen.touchMove(c.x + (d.x - c.x) * i / 6, c.y);
+        await page.touchscreen.touchEnd();
+        await waitFor(async () => pixel(img = await shot(page, w.rect), right + 166, w.top + 241) === Red, 30000,
+                      "the finger's line on the used page did not reach the right plane");
+        assert(pixel(img, 150, w.top + 191) === Lime, "lime under the finger on the used page");
     });
 
     await check("the replay shows every frame", async () => {
