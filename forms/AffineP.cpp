@@ -29,6 +29,7 @@ int main(int argc, char** argv)
     TFormAffine* window = StartUp(app);
 #ifdef __EMSCRIPTEN__
     ShowInPage(*window);
+    KeepWorkInPage(*window);
 #else
     window->showMaximized();
 #endif

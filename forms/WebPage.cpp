@@ -2,15 +2,20 @@
 
 #include "figure/DesignSizes.h"
 #include "figure/Faces.h"
+#include "figure/LessonFile.h"
 #include "forms/Fonts.h"
+#include "forms/FormAffine.h"
+#include "forms/WorkAtQuit.h"
 
-#include <QByteArray>
 #include <QApplication>
+#include <QByteArray>
 #include <QEvent>
 #include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -18,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace affine {
 
@@ -26,6 +32,31 @@ namespace {
 // The menu bar above the client area, in the design's pixels: a little more
 // than its faces need, so that a window that fits by this counts fits.
 constexpr int MenuBarAllowance = 26;
+
+// How often the work is looked at for a change to keep (ms).
+constexpr int KeepEveryMs = 2000;
+
+// The window whose work the page keeps, and the lesson last kept.
+QPointer<TFormAffine> Kept;
+QByteArray KeptLesson;
+
+// The work, if it changed since it was last kept, written as at the end of
+// a desktop run, and the page told to store it (web/index.html).
+void KeepWork()
+{
+    // Not in the middle of a stroke or a command: only whole changes are kept.
+    if (!Kept || Kept->State().Drawing || Kept->CommandsRefused())
+        return;
+    QByteArray lesson = LessonText(Kept->State());
+    if (lesson == KeptLesson)
+        return;
+    WriteWorkAtQuit(*Kept);
+    KeptLesson = std::move(lesson);
+    EM_ASM({
+        if (Module.affinepKept)
+            Module.affinepKept();
+    });
+}
 
 // Qt 6.4 in a browser leaves the keys with a dialog or box that has been
 // closed: the window under it gets them back here, the topmost modal one
@@ -63,8 +94,9 @@ private:
     void Tell()
     {
         QWidget* top = QApplication::activeModalWidget();
-        const QByteArray utf8 = (top ? top->windowTitle() : Main.windowHandle() ? Main.windowHandle()->title()
-                                                                                 : Main.windowTitle())
+        const QByteArray utf8 = (top                   ? top->windowTitle()
+                                 : Main.windowHandle() ? Main.windowHandle()->title()
+                                                       : Main.windowTitle())
                                     .toUtf8();
         EM_ASM({ document.documentElement.dataset.focusWindow = UTF8ToString($0); }, utf8.constData());
     }
@@ -82,8 +114,7 @@ void FitWindowToPage()
         const double height = EM_ASM_DOUBLE({ return Module.affinepRoom ? Module.affinepRoom()[1] : 0; });
         if (width <= 0 || height <= 0)
             return;
-        const double fits =
-            std::min(width / DesignedClientWidth, height / (DesignedClientHeight + MenuBarAllowance));
+        const double fits = std::min(width / DesignedClientWidth, height / (DesignedClientHeight + MenuBarAllowance));
         if (fits >= 1)
             return;
         const double scale = std::max(0.5, std::floor(fits * 4) / 4);
@@ -96,21 +127,29 @@ void FitWindowToPage()
     // (or finer) and the browser shrinks the picture to the window's place.
     const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
     if (scale > 0 && scale < 1)
-        EM_ASM({ if (Module.affinepShrink) Module.affinepShrink($0); }, scale);
+        EM_ASM(
+            {
+                if (Module.affinepShrink)
+                    Module.affinepShrink($0);
+            },
+            scale);
 }
 
 void ShowInPage(QWidget& Window)
 {
-    const double scale = qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")
-                             ? 1.0
-                             : qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+    const double scale =
+        qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR") ? 1.0 : qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
     // Qt's own faces are left out of the page (the top CMakeLists): what
     // Qt draws in its default face (a box's text and buttons, the title
     // bars it draws) takes the page's gothic, at the default's size.
     QApplication::setFont(DesignFont(FacePGothic, QFontInfo(QApplication::font()).pixelSize()));
     const QSize size = Window.size();
-    EM_ASM({ if (Module.affinepWindowSize) Module.affinepWindowSize($0, $1); }, size.width() * scale,
-           size.height() * scale);
+    EM_ASM(
+        {
+            if (Module.affinepWindowSize)
+                Module.affinepWindowSize($0, $1);
+        },
+        size.width() * scale, size.height() * scale);
     Window.showFullScreen();
     const auto title = [](const QString& text) {
         const QByteArray utf8 = text.toUtf8();
@@ -127,5 +166,15 @@ void ShowInPage(QWidget& Window)
     new TKeysWindow(Window);
 }
 
+void KeepWorkInPage(TFormAffine& Window)
+{
+    Kept = &Window;
+    KeptLesson = LessonText(Window.State());
+    auto* every = new QTimer(&Window);
+    QObject::connect(every, &QTimer::timeout, &Window, KeepWork);
+    every->start(KeepEveryMs);
+}
+
 } // namespace affine
 
+extern "C" EMSCRIPTEN_KEEPALIVE void affinep_keep_work() { affine::KeepWork(); }

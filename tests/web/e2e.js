@@ -315,6 +315,34 @@ async function main() {
         await replayFrames(w);
     });
 
+    await check("the work is kept in the browser: on the next visit 前回終了時の作業 brings it back", async () => {
+        // The page used so far keeps its own work: closed first.
+        await page.close();
+        const v = await openPage(browser, base);
+        let q = at(v, 134, 131);
+        await v.page.mouse.move(q.x, q.y);
+        await v.page.mouse.down();
+        q = at(v, 180, 151);
+        await v.page.mouse.move(q.x, q.y, { steps: 4 });
+        await v.page.mouse.up();
+        await v.page.waitForFunction(() => Number(document.documentElement.dataset.kept) > 0, { timeout: 30000 });
+        const planes = crop(await shot(v.page, v.rect), { x: 0, y: v.top, width: v.rect.width, height: RightPlane.height });
+        await v.page.close();
+        const again = await openPage(browser, base);
+        // ファイル, 最近開いた授業, its first item.
+        await again.page.keyboard.down("Alt");
+        await again.page.keyboard.press("f");
+        await again.page.keyboard.up("Alt");
+        await again.page.keyboard.press("j");
+        await again.page.keyboard.press("Enter");
+        let differ;
+        await waitFor(async () => (differ = samePixels(crop(await shot(again.page, again.rect),
+                                                          { x: 0, y: again.top, width: again.rect.width,
+                                                            height: RightPlane.height }), planes)) === 0,
+                      30000, () => `${differ} pixels of the planes differ from the work left`);
+        await again.page.close();
+    });
+
     await browser.close();
     server.close();
     console.log(`web: ${passed} passed, ${failed} failed`);
