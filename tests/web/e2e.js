@@ -311,6 +311,26 @@ async function main() {
         assert(pixel(img, 150, w.top + 191) === Lime, "lime under the finger on the used page");
     });
 
+    await check("a line drawn with a pen", async () => {
+        // A stylus's pointer events, as a Chromebook sends them, on a page of its own.
+        const v = await openPage(browser, base);
+        const cdp = await v.page.target().createCDPSession();
+        const pen = (type, p, buttons) => cdp.send("Input.dispatchMouseEvent", {
+            type, x: p.x, y: p.y, button: type === "mouseMoved" && !buttons ? "none" : "left", buttons,
+            clickCount: 1, pointerType: "pen", force: buttons ? 0.5 : 0 });
+        const a = at(v, 134, 171), b = at(v, 164, 171);
+        await pen("mouseMoved", a, 0);
+        await pen("mousePressed", a, 1);
+        for (let i = 1; i <= 6; ++i)
+            await pen("mouseMoved", { x: a.x + (b.x - a.x) * i / 6, y: a.y }, 1);
+        await pen("mouseReleased", b, 0);
+        let img;
+        await waitFor(async () => pixel(img = await shot(v.page, v.rect), right + 150, v.top + 171) === Red, 30000,
+                      "the pen's line did not reach the right plane");
+        assert(pixel(img, 150, v.top + 171) === Lime, "lime under the pen");
+        await v.page.close();
+    });
+
     await check("the replay shows every frame", async () => {
         await replayFrames(w);
     });
