@@ -45,11 +45,6 @@ QStringList Arguments(int argc, char** argv)
     return args;
 }
 
-// A projector or a large screen wants the window larger; below half its size
-// the texts cannot be read, beyond eight times it is wider than an 8K screen.
-constexpr double MinScale = 0.5;
-constexpr double MaxScale = 8;
-
 // The options the application reads itself (QGuiApplication, QApplication
 // and the xcb platform plugin of Qt 6.4), so that they are no error here.
 struct TQtOption {
@@ -123,10 +118,11 @@ struct TOptions {
     QCommandLineOption Help = Parser.addHelpOption();
     QCommandLineOption Version = Parser.addVersionOption();
     QCommandLineOption Scale{u"scale"_s,
-                             u"ウィンドウ全体を F 倍の大きさで表示する（0.5〜8）。\n"
+                             u"ウィンドウ全体を F 倍の大きさで表示する（%1〜%2）。\n"
                              "1600×1000 以上のプロジェクターでの授業には --scale 2。\n"
-                             "The whole window at F times its size (0.5 to 8), as QT_SCALE_FACTOR does; "
-                             "a class on a projector of at least 1600×1000 pixels wants --scale 2."_s,
+                             "The whole window at F times its size (%1 to %2), as QT_SCALE_FACTOR does; "
+                             "a class on a projector of at least 1600×1000 pixels wants --scale 2."_s.arg(MinScale)
+                                 .arg(MaxScale),
                              u"F"_s};
 
     explicit TOptions(bool showQtOptions)
@@ -207,8 +203,8 @@ std::optional<int> ReadCommandLine(int argc, char** argv, QString& File)
         const QString value = p.value(options.Scale);
         const double f = value.toDouble(&ok);
         if (!ok || !std::isfinite(f) || f < MinScale || f > MaxScale)
-            return Wrong(u"--scale の値は 0.5 から 8 までの数です"_s,
-                         u"--scale takes a number from 0.5 to 8, not '%1'."_s.arg(value));
+            return Wrong(u"--scale の値は %1 から %2 までの数です"_s.arg(MinScale).arg(MaxScale),
+                         u"--scale takes a number from %1 to %2, not '%3'."_s.arg(MinScale).arg(MaxScale).arg(value));
         // What Qt reads when it makes the application: the whole window, fonts
         // and all, at f times its designed size.
         qputenv("QT_SCALE_FACTOR", QByteArray::number(f));

@@ -1,8 +1,8 @@
 #include "forms/StartUp.h"
 
 #include "forms/Accessibility.h"
-
 #include "forms/AppSetup.h"
+#include "forms/CommandLine.h"
 #include "forms/Decorations.h"
 #include "forms/ErrorHandler.h"
 #include "forms/Fonts.h"
@@ -33,10 +33,13 @@ QString WindowFitWarning(const QWidget& window)
         return {};
     const qreal factor = window.devicePixelRatioF();
     const qreal fits = factor * std::min(qreal(room.width()) / need.width(), qreal(room.height()) / need.height());
-    const qreal scale = std::max(0.5, std::floor(fits * 4) / 4);
+    const qreal scale = std::floor(fits * 4) / 4;
     const auto px = [factor](QSize s) {
         return u"%1×%2"_s.arg(qRound(s.width() * factor)).arg(qRound(s.height() * factor));
     };
+    if (scale < MinScale)
+        return u"窓 (%1) が画面 (%2) に収まりません / the window needs %1 pixels, the screen has %2"_s.arg(px(need),
+                                                                                                           px(room));
     return u"窓 (%1) が画面 (%2) に収まりません。--scale %3 なら収まります / the window needs %1 pixels, "
            "the screen has %2: --scale %3 fits"_s.arg(px(need), px(room), QString::number(scale));
 }

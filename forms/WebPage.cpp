@@ -3,6 +3,7 @@
 #include "figure/DesignSizes.h"
 #include "figure/Faces.h"
 #include "figure/LessonFile.h"
+#include "forms/CommandLine.h"
 #include "forms/Fonts.h"
 #include "forms/FormAffine.h"
 #include "forms/WorkAtQuit.h"
@@ -117,7 +118,7 @@ void FitWindowToPage()
         const double fits = std::min(width / DesignedClientWidth, height / (DesignedClientHeight + MenuBarAllowance));
         if (fits >= 1)
             return;
-        const double scale = std::max(0.5, std::floor(fits * 4) / 4);
+        const double scale = std::max(MinScale, std::floor(fits * 4) / 4);
         qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
     }
     // Qt 6.4 paints nothing smaller than a pixel of its own: below 1 its

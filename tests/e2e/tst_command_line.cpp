@@ -108,8 +108,11 @@ void TestCommandLine::ends_data()
     QTest::newRow("--scale without value")
         << QStringList{u"--scale"_s} << TEnv{} << 2 << QString() << u"^affinep: .* / Missing value after '--scale'"_s;
     QTest::newRow("--scale not a number") << QStringList{u"--scale"_s, u"big"_s} << TEnv{} << 2 << QString()
-                                          << u"--scale takes a number from 0.5 to 8, not 'big'"_s;
+                                          << u"--scale takes a number from 1 to 8, not 'big'"_s;
     QTest::newRow("--scale 0") << QStringList{u"--scale"_s, u"0"_s} << TEnv{} << 2 << QString() << u"not '0'"_s;
+    // Below the designed size Qt 6.4 paints the window in pieces.
+    QTest::newRow("--scale 0.75") << QStringList{u"--scale"_s, u"0.75"_s} << TEnv{} << 2 << QString()
+                                  << u"not '0.75'"_s;
     QTest::newRow("--scale 9") << QStringList{u"--scale"_s, u"9"_s} << TEnv{} << 2 << QString() << u"not '9'"_s;
     QTest::newRow("two files") << QStringList{u"a.affinep"_s, u"b.affinep"_s} << TEnv{} << 2 << QString()
                                << u"One file at a time, not also 'b.affinep'"_s;

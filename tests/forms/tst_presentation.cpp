@@ -339,10 +339,12 @@ void TestPresentation::windowFitWarning()
     } else {
         QCOMPARE(shown, QString());
     }
-    // Too large at either scale; the scale named fits, in quarter steps.
+    // Too large at either scale, and no scale fits: none below 1 is offered,
+    // since the window is never drawn smaller than designed.
     QWidget large;
     large.resize(1000, 700);
-    QVERIFY2(WindowFitWarning(large).endsWith(u": --scale 0.75 fits"_s), qPrintable(WindowFitWarning(large)));
+    const QString told = WindowFitWarning(large);
+    QVERIFY2(told.contains(u"the screen has 800×800"_s) && !told.contains(u"--scale"_s), qPrintable(told));
 }
 
 QTEST_MAIN(TestPresentation)
