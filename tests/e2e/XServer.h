@@ -39,6 +39,24 @@ inline QProcessEnvironment XEnvironment(const QString& display, const QString& r
     return e;
 }
 
+// Starts openbox on the display env names, as a desktop's window manager:
+// it focuses a window mapped and gives the focus back when a dialog closes.
+// True once it has claimed the screen.
+inline bool StartWindowManager(QProcess& openbox, const QProcessEnvironment& env)
+{
+    using namespace Qt::StringLiterals;
+    openbox.setProcessEnvironment(env);
+    openbox.start(u"openbox"_s, {u"--sm-disable"_s});
+    if (!openbox.waitForStarted())
+        return false;
+    return QTest::qWaitFor(
+        [&] {
+            return RunTool(env, {u"xprop"_s, u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}, Patience)
+                .contains(u"window id"_s);
+        },
+        Patience);
+}
+
 // Ends a program a test started: asked first, killed after five seconds.
 inline void StopProgram(QProcess& program)
 {

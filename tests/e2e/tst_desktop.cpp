@@ -109,15 +109,7 @@ void TestDesktop::initTestCase()
 
     Display = StartXvfb(Xvfb);
     QVERIFY2(!Display.isEmpty(), "Xvfb did not start");
-    Openbox.setProcessEnvironment(env());
-    Openbox.start(u"openbox"_s, {u"--sm-disable"_s});
-    QVERIFY(Openbox.waitForStarted());
-    // The window manager is up once it has claimed the screen.
-    QVERIFY(QTest::qWaitFor(
-        [this] {
-            return run({u"xprop"_s, u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).contains(u"window id"_s);
-        },
-        Patience));
+    QVERIFY2(StartWindowManager(Openbox, env()), "openbox did not start");
 }
 
 void TestDesktop::cleanupTestCase()

@@ -213,14 +213,7 @@ void TestOrca::initTestCase()
     QVERIFY2(!Display.isEmpty(), "Xvfb did not start");
     // A window manager, as on a desktop: it gives the window back its focus
     // when the dialog closes, and the time Orca takes then is a student's.
-    Openbox.setProcessEnvironment(env());
-    Openbox.start(u"openbox"_s, {u"--sm-disable"_s});
-    QVERIFY(Openbox.waitForStarted());
-    QVERIFY(QTest::qWaitFor(
-        [this] {
-            return run({u"xprop"_s, u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).contains(u"window id"_s);
-        },
-        Patience));
+    QVERIFY2(StartWindowManager(Openbox, env()), "openbox did not start");
 
     Log = Work.filePath(u"orca-debug.log"_s);
     Orca.setProcessEnvironment(env());

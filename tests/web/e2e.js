@@ -87,6 +87,16 @@ async function focusIs(page, title) {
     }
 }
 
+// Modifiers held while key is pressed: chord(page, "Control", "Shift", "s").
+async function chord(page, ...keys) {
+    const key = keys.pop();
+    for (const m of keys)
+        await page.keyboard.down(m);
+    await page.keyboard.press(key);
+    for (const m of keys.reverse())
+        await page.keyboard.up(m);
+}
+
 // The window titled title gives the keys back (to the main window, which
 // may carry a file's name in its title by then).
 async function focusLeaves(page, title) {
@@ -97,16 +107,12 @@ async function focusLeaves(page, title) {
 // A key that opens the dialog, the values typed into its fields, 決定.
 async function transform(w, key, values) {
     const { page } = w;
-    await page.keyboard.down("Alt");
-    await page.keyboard.press(key);
-    await page.keyboard.up("Alt");
+    await chord(page, "Alt", key);
     await focusIs(page, DialogTitle);
     for (let i = 0; i < values.length; ++i) {
         if (i > 0)
             await page.keyboard.press("Tab");
-        await page.keyboard.down("Control");
-        await page.keyboard.press("a");
-        await page.keyboard.up("Control");
+        await chord(page, "Control", "a");
         await page.keyboard.type(values[i]);
     }
     await page.keyboard.press("Enter");
@@ -171,13 +177,9 @@ async function main() {
 
     await check("a wrong value gives its box and changes nothing", async () => {
         const before = crop(await shot(page, w.rect), { ...RightPlane, y: RightPlane.y + w.top });
-        await page.keyboard.down("Alt");
-        await page.keyboard.press("e");
-        await page.keyboard.up("Alt");
+        await chord(page, "Alt", "e");
         await focusIs(page, DialogTitle);
-        await page.keyboard.down("Control");
-        await page.keyboard.press("a");
-        await page.keyboard.up("Control");
+        await chord(page, "Control", "a");
         await page.keyboard.type("2x");
         await page.keyboard.press("Enter");
         // The box has the keys now: neither the main window nor the dialog.
@@ -198,9 +200,7 @@ async function main() {
     const arrived = () => fs.readdirSync(downloads).filter(n => !n.endsWith(".crdownload"));
     let saved;
     await check("Ctrl+S asks the file's type and downloads the lesson as a PNG", async () => {
-        await page.keyboard.down("Control");
-        await page.keyboard.press("s");
-        await page.keyboard.up("Control");
+        await chord(page, "Control", "s");
         await focusIs(page, SaveTitle);
         await page.keyboard.press("Enter");
         await focusLeaves(page, SaveTitle);
@@ -216,11 +216,7 @@ async function main() {
 
     await check("Ctrl+Shift+S with SVG chosen downloads the picture as SVG", async () => {
         const before = new Set(arrived());
-        await page.keyboard.down("Control");
-        await page.keyboard.down("Shift");
-        await page.keyboard.press("s");
-        await page.keyboard.up("Shift");
-        await page.keyboard.up("Control");
+        await chord(page, "Control", "Shift", "s");
         await focusIs(page, SaveTitle);
         await page.keyboard.press("ArrowDown");
         await page.keyboard.press("Enter");
@@ -240,9 +236,7 @@ async function main() {
         const [chooser] = await Promise.all([
             v.page.waitForFileChooser({ timeout: 30000 }),
             (async () => {
-                await v.page.keyboard.down("Control");
-                await v.page.keyboard.press("o");
-                await v.page.keyboard.up("Control");
+                await chord(v.page, "Control", "o");
             })(),
         ]);
         await chooser.accept([saved]);
@@ -350,9 +344,7 @@ async function main() {
         await v.page.close();
         const again = await openPage(browser, base);
         // ファイル, 最近開いた授業, its first item.
-        await again.page.keyboard.down("Alt");
-        await again.page.keyboard.press("f");
-        await again.page.keyboard.up("Alt");
+        await chord(again.page, "Alt", "f");
         await again.page.keyboard.press("j");
         await again.page.keyboard.press("Enter");
         let differ;
