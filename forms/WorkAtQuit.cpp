@@ -99,7 +99,9 @@ void OpenLastWorkClick(TFormAffine& Window)
         const TRecentLessons recent = ReadRecentLessons();
         const TLessonDocument before = Window.Document;
         Window.ReplaceWork(LastWorkPath());
-        if (recent.WorkFrom.isEmpty())
+        // A file removed since (in a browser, every file lives only as long
+        // as its page) is no file to save back to: Ctrl+S then asks where.
+        if (recent.WorkFrom.isEmpty() || !QFileInfo(recent.WorkFrom).isFile())
             Window.Document.Drop();
         else
             Window.Document.Take(recent.WorkFrom, recent.WorkFromStamp, recent.WorkDiffered, Window.State(),

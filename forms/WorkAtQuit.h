@@ -26,8 +26,9 @@ void WriteWorkAtQuit(TFormAffine& Window);
 void QuitOnTerminate(QApplication& App);
 
 // 前回終了時の作業 in 最近開いた授業: the kept work, undoable as an opened
-// lesson, with the file it came from as the window's file. A kept work
-// that cannot be read gets the lesson file's usual message.
+// lesson, with the file it came from as the window's file while that file
+// is still there. A kept work that cannot be read gets the lesson file's
+// usual message.
 void OpenLastWorkClick(TFormAffine& Window);
 
 } // namespace affine

@@ -110,6 +110,7 @@ private slots:
     void saveBackRefused_data();
     void saveBackRefused();
     void workAtQuit();
+    void workAtQuitFromAFileSinceRemoved();
     void quitAfterNoChangeKeepsTheLast();
     void badStateFiles_data();
     void badStateFiles();
@@ -495,6 +496,34 @@ void TestDocument::workAtQuit()
     QCOMPARE(Asked, 0);
     QCOMPARE(Bytes(path), lesson);
     QVERIFY(!F().isWindowModified());
+}
+
+// The file the work came from removed before the work is chosen again (in a
+// browser, every file opened or saved lives only as long as the page): the
+// work comes back whole, with no file of its own, and Ctrl+S asks where.
+void TestDocument::workAtQuitFromAFileSinceRemoved()
+{
+    const QString path = Dir->filePath(u"授業2.affinep"_s);
+    SavePicture(*StartUpState(), {}, path);
+    Open(path);
+    Push(F().ButtonEnlarge, {u"2"_s});
+    const TWorkSnapshot work = TWorkSnapshot::Of(F().State());
+    WriteWorkAtQuit(F());
+    Restart();
+    QVERIFY(QFile::remove(path));
+    const QList<QAction*> items = RecentItems();
+    QVERIFY(!items.isEmpty());
+    const int errors = ErrorsShown();
+    Answered([&items] { items[0]->trigger(); });
+    QCOMPARE(ErrorsShown(), errors);
+    QCOMPARE(TWorkSnapshot::Of(F().State()).Diff(work), QString());
+    QCOMPARE(F().windowTitle(), u"一次変換プラス平行移動"_s);
+    SaveAnswer = Dir->filePath(u"again.affinep"_s);
+    const int asked = Asked;
+    Key(QKeySequence(u"Ctrl+S"_s));
+    QCOMPARE(Asked, asked + 1);
+    QCOMPARE(Bytes(SaveAnswer), LessonText(F().State()));
+    QVERIFY(!QFile::exists(path));
 }
 
 // A run that changed nothing leaves the work of the run before in place.
