@@ -270,8 +270,8 @@ async function main() {
             // The text's edges as Qt blends them: with the processor's vector
             // instructions on the desktop, in plain code in WebAssembly; the
             // two round a level apart here and there, and no more.
-            const formula = samePixels(crop(d.image, { ...Formula, y: Formula.y + dw.menuBar }),
-                                       crop(window, { ...Formula, y: Formula.y + w.menuBar }), 1);
+            const formula = farPixels(crop(d.image, { ...Formula, y: Formula.y + dw.menuBar }),
+                                      crop(window, { ...Formula, y: Formula.y + w.menuBar }), 1);
             assert(formula === 0, `${formula} pixels of the formula differ from the desktop's`);
         } finally {
             d.stop();

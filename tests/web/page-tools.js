@@ -100,17 +100,9 @@ function crop(img, r) {
     return out;
 }
 
-// How many pixels differ (colour only) by more than levels in a channel; a
-// different size counts every pixel.
-function samePixels(a, b, levels = 0) {
-    if (a.width !== b.width || a.height !== b.height)
-        return Math.max(a.width * a.height, b.width * b.height);
-    let n = 0;
-    for (let i = 0; i < a.data.length; i += 4)
-        if (Math.abs(a.data[i] - b.data[i]) > levels || Math.abs(a.data[i + 1] - b.data[i + 1]) > levels ||
-            Math.abs(a.data[i + 2] - b.data[i + 2]) > levels)
-            ++n;
-    return n;
+// How many pixels differ (colour only); a different size counts every pixel.
+function samePixels(a, b) {
+    return farPixels(a, b, 0);
 }
 
 // img shrunk by scale (below 1), each new pixel the average of the old ones
@@ -147,8 +139,8 @@ function shrink(img, scale) {
     return out;
 }
 
-// How many pixels of two pictures of one size differ by more than limit in
-// some colour channel.
+// How many pixels differ by more than limit in some colour channel; a
+// different size counts every pixel.
 function farPixels(a, b, limit) {
     if (a.width !== b.width || a.height !== b.height)
         return Math.max(a.width * a.height, b.width * b.height);
